@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QByteArray>
+#include <QListView>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// The rows of a result list, held in list order (row_order.h) in one sorted vector together
+// with their prepared keys, which serve both the order and find in list.
+class ResultListModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    // Replaces the rows; each takes its sorted place (rows of equal key keep their order).
+    void setRows(std::vector<QString> rows);
+    void clear();
+
+    int count() const { return static_cast<int>(m_rows.size()); }
+    const QString& text(int row) const { return m_rows[static_cast<std::size_t>(row)].text; }
+    QStringList texts() const;
+
+    // Tests every row once, from `start` downwards and on from the first after the last;
+    // returns the first that holds `key` (letters a-z and A-Z alike), or -1.
+    int findFrom(int start, QStringView key) const;
+
+    // An invalid size leaves each item its natural size.
+    void setItemSize(QSize size);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+private:
+    struct Entry {
+        QString text;
+        QByteArray key;
+    };
+    std::vector<Entry> m_rows;
+    QSize m_itemSize;
+};
+
+// lstRecords, the list of every result screen: one fixed-width text row per item, in
+// Courier New 12, black, in sorted order; single selection. A screen fills it in one go:
+//
+//     list->setRows(std::move(rows));   // also after a failure, with the rows made so far
+//     list->finishFill();               // item width 1600 and scroll bars, after a full fill
+//
+// Rows double-clicked are announced by rowDoubleClicked; the screens that hand a row over
+// pass selectedText() to the hand-over by row (row_hand_over.h).
+class ResultList : public QListView {
+    Q_OBJECT
+public:
+    static constexpr int kItemWidth = 1600;
+
+    explicit ResultList(QWidget* parent);
+
+    ResultListModel* rows() const { return m_model; }
+    void setRows(std::vector<QString> rows);
+    void clearRows();
+    // Items as wide as kItemWidth, so long rows can be scrolled sideways, and scroll bars shown.
+    void finishFill();
+
+    int count() const { return m_model->count(); }
+    // -1 when no row is selected.
+    int selectedRow() const;
+    // Selects the row and scrolls to it; -1 clears the selection.
+    void selectRow(int row);
+    // The text of the selected row; empty when none is selected.
+    QString selectedText() const;
+    QStringList texts() const { return m_model->texts(); }
+
+signals:
+    void rowDoubleClicked(int row);
+
+private:
+    ResultListModel* m_model;
+};
