@@ -1,5 +1,7 @@
 #pragma once
 
+#include "costs/cost_record.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -8,8 +10,8 @@ class QPrinter;
 class QWidget;
 struct AppContext;
 
-// The printout of the cost entry on screen, "SCHEDA COSTI SOSTENUTI": drawn straight on the
-// printer, one label and value per line, as the fields show it, saved or not.
+// The printout of a cost entry, "SCHEDA COSTI SOSTENUTI": drawn straight on the printer, one
+// label and value per line. The cost screen prints the entry as its fields show it, saved or not.
 namespace cost_printout {
 
 struct Line {
@@ -17,8 +19,8 @@ struct Line {
     QString value;
 };
 
-// The fourteen lines from the cost screen's fields (found by name), every text trimmed.
-QList<Line> lines(const QWidget& costScreen);
+// The fourteen lines of an entry, every text trimmed.
+QList<Line> lines(const TSchedaCosto& entry);
 
 // The copies answer: plain digits give their number (zero included); anything else, an
 // empty answer or a number too large to count gives 1.
@@ -27,7 +29,8 @@ int copiesFromAnswer(const QString& answer);
 // Draws one document on `printer`. False when the printer cannot begin it.
 bool drawDocument(QPrinter& printer, const QList<Line>& lines, const QDateTime& printedAt);
 
-// The whole command: question, copies, print dialog, one document per copy.
-void print(AppContext& ctx, QWidget* costScreen);
+// The whole command: question, copies, print dialog, one document per copy. `costScreen` is
+// the parent of the prompts.
+void print(AppContext& ctx, QWidget* costScreen, const TSchedaCosto& entry);
 
 } // namespace cost_printout
