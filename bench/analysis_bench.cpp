@@ -63,7 +63,10 @@ int main(int argc, char* argv[]) {
     std::printf("%-46s %8.2f ms\n", "plain read of the file (readAll)", before);
     const double blockRead = medianMs(runs, {}, [&] {
         CostFile file(path);
-        file.scan([&](qint64, QByteArrayView record) { sink += record.size() > 0; return true; });
+        file.scan([&](qint64, QByteArrayView record) {
+            sink += record.size() > 0;
+            return true;
+        });
     });
     std::printf("%-46s %8.2f ms   (the same bytes in 4 MB blocks, for reference)\n", "record scan, nothing per entry",
                 blockRead);
@@ -71,8 +74,8 @@ int main(int argc, char* argv[]) {
     const QString selection = QStringLiteral("frmMenuRiepSpese");
     const QString view = QStringLiteral("frmRiepSpese");
     app.openArea(selection);
-    const auto summaryTimed = [&](const char* what, const QString& plate, const QString& reason, const QString& monthFrom,
-                                  const QString& dayTo, const QString& monthTo) {
+    const auto summaryTimed = [&](const char* what, const QString& plate, const QString& reason,
+                                  const QString& monthFrom, const QString& dayTo, const QString& monthTo) {
         int listed = 0;
         QString total;
         const double ms = medianMs(

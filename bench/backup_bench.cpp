@@ -1,12 +1,12 @@
 // A backup and a restore of a large data folder, run as the program runs them (on the worker
 // thread), with the user-interface thread's longest pause while they run.
 // Usage: backup_bench [cards entries]   (default 10000 cards with a photo each, 100000 entries)
-#include "bench_application.h"
 #include "app/app_context.h"
 #include "app/dialogs.h"
 #include "backup/backup_folder.h"
 #include "backup/backup_runner.h"
 #include "backup/backup_summary.h"
+#include "bench_application.h"
 #include "cost_generator.h"
 #include "vehicle_generator.h"
 
@@ -63,9 +63,8 @@ Run measure(BackupRunner& runner, const std::function<bool()>& start) {
     QElapsedTimer sinceTick;
     QTimer tick;
     tick.setInterval(10);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        run.longestPauseMs = std::max(run.longestPauseMs, sinceTick.restart());
-    });
+    QObject::connect(&tick, &QTimer::timeout,
+                     [&] { run.longestPauseMs = std::max(run.longestPauseMs, sinceTick.restart()); });
     QObject::connect(&runner, &BackupRunner::finished, [&run](BackupRunner::Job, bool ok) { run.ok = ok; });
     wall.start();
     sinceTick.start();

@@ -79,11 +79,33 @@ SaveTimes timeYear(AppHarness& app, const QString& year, int runs) {
     openYear(app, year);
     SaveTimes t{};
     t.append = medianMs(
-        runs, [&] { tool(app, "cmdNuovo"); fillEntry(app); },
-        [&] { tool(app, "cmdSalva"); settle(); });
-    t.update = medianMs(runs, [&] { fillEntry(app); }, [&] { tool(app, "cmdSalva"); settle(); });
-    t.last = medianMs(runs, [&] { tool(app, "cmdPrimo"); }, [&] { tool(app, "cmdUltimo"); settle(); });
-    t.previous = medianMs(runs, [&] { tool(app, "cmdUltimo"); }, [&] { tool(app, "cmdIndietro"); settle(); });
+        runs,
+        [&] {
+            tool(app, "cmdNuovo");
+            fillEntry(app);
+        },
+        [&] {
+            tool(app, "cmdSalva");
+            settle();
+        });
+    t.update = medianMs(
+        runs, [&] { fillEntry(app); },
+        [&] {
+            tool(app, "cmdSalva");
+            settle();
+        });
+    t.last = medianMs(
+        runs, [&] { tool(app, "cmdPrimo"); },
+        [&] {
+            tool(app, "cmdUltimo");
+            settle();
+        });
+    t.previous = medianMs(
+        runs, [&] { tool(app, "cmdUltimo"); },
+        [&] {
+            tool(app, "cmdIndietro");
+            settle();
+        });
     return t;
 }
 
@@ -131,7 +153,8 @@ int main(int argc, char* argv[]) {
             [&] {
                 app.control<QPushButton>(QStringLiteral("frmTrovaCosti"), QStringLiteral("btnCerca"))->click();
                 settle();
-                listed = app.control<ResultList>(QStringLiteral("frmTrovaCosti"), QStringLiteral("lstRecords"))->count();
+                listed = app.control<ResultList>(QStringLiteral("frmTrovaCosti"), QStringLiteral("lstRecords"))
+                             ->count();
             });
     };
     int allRows = 0;

@@ -19,18 +19,21 @@ public:
 
     TSchedaCosto next() {
         using C = TSchedaCosto;
-        static const char* const makes[][4] = {
-            {"Fiat", "Panda", "Punto", "Ducato"},          {"Ford", "Focus", "Transit", "Fiesta"},
-            {"Volkswagen", "Golf", "Polo", "Crafter"},     {"Renault", "Clio", "Kangoo", "Master"},
-            {"Citroën", "C3 Aircross", "Berlingo", "Jumper"}, {"Iveco", "Daily", "Eurocargo", "Stralis"},
-            {"Mercedes-Benz", "Sprinter", "Vito", "Classe A"}, {"Piaggio", "Vespa 125", "Porter", "Ape"}};
+        static const char* const makes[][4] = {{"Fiat", "Panda", "Punto", "Ducato"},
+                                               {"Ford", "Focus", "Transit", "Fiesta"},
+                                               {"Volkswagen", "Golf", "Polo", "Crafter"},
+                                               {"Renault", "Clio", "Kangoo", "Master"},
+                                               {"Citroën", "C3 Aircross", "Berlingo", "Jumper"},
+                                               {"Iveco", "Daily", "Eurocargo", "Stralis"},
+                                               {"Mercedes-Benz", "Sprinter", "Vito", "Classe A"},
+                                               {"Piaggio", "Vespa 125", "Porter", "Ape"}};
         static const char* const colours[] = {"Bianco", "Nero", "Grigio metallizzato", "Rosso", "Blu notte"};
         static const char* const fuels[] = {"Benzina", "Gasolio", "GPL", "Metano", "Ibrida"};
         static const char* const places[] = {"Forlì", "Vestrano", "Cesena", "Ravenna", "Bologna", "Rimini"};
         static const char* const methods[] = {"Contanti", "Bonifico bancario", "Carta di credito", "Assegno"};
         static const char* const first[] = {"Mario", "Luca", "Giulia", "Niccolò", "Francesca", "Andrea"};
         static const char* const last[] = {"Rossi", "Bianchi", "Ferrari", "Esposito", "Romano", "Colombo"};
-        static const char* const payees[] = {"Officina Bianchi", "Gommista Da Gino", "Distributore Q8 Vestrano",
+        static const char* const payees[] = {"Officina Bianchi",   "Gommista Da Gino",       "Distributore Q8 Vestrano",
                                              "Comune di Vestrano", "Assicurazioni Generali", "Autoricambi Romagna"};
         const auto pick = [this](const auto& table) {
             return QString::fromUtf8(table[uniform(0, int(std::size(table)) - 1)]);

@@ -1,12 +1,12 @@
 // How long the process takes to end once its last window closes, after a working session:
 // the real program with its real dialogs and printing, logged in, areas visited, a deadline
-// list scanned, the statistics chart drawn, the print dialog and preview opened; then the main menu is closed as the user does.
-// Prints the milliseconds from the close to the end of main(); the caller times the whole
-// process ("closed" is printed at the close). Usage: exit_bench DATA_DIR  (needs a display).
+// list scanned, the statistics chart drawn, the print dialog and preview opened; then the main menu is closed as the
+// user does. Prints the milliseconds from the close to the end of main(); the caller times the whole process ("closed"
+// is printed at the close). Usage: exit_bench DATA_DIR  (needs a display).
 #include "app/app_context.h"
 #include "app/formats.h"
-#include "program/program.h"
 #include "program/desktop_seams.h"
+#include "program/program.h"
 #include "program/start_checks.h"
 #include "ui/area_screen.h"
 

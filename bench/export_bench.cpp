@@ -1,8 +1,8 @@
 // Times the cost export on a large year: opening the screen (grid filled and painted) and
 // writing the spreadsheet file.
 // Usage: export_bench [entries]   (default 100000; runs on the offscreen platform)
-#include "bench_application.h"
 #include "app/app_context.h"
+#include "bench_application.h"
 #include "costs/cost_export.h"
 #include "costs/cost_record.h"
 #include "vehicle_output/export_screen.h"
@@ -22,18 +22,12 @@ class AnsweringDialogs : public Dialogs {
 public:
     void notice(QWidget*, NoticeKind, const QString&) override {}
     bool question(QWidget*, const QString&) override { return m_questions++ % 2 == 0; }
-    void message(QWidget*, const QString& text) override {
-        std::fprintf(stderr, "message: %s\n", qPrintable(text));
-    }
-    std::optional<QString> input(QWidget*, const QString&, const QString&,
-                                 const QString&) override {
+    void message(QWidget*, const QString& text) override { std::fprintf(stderr, "message: %s\n", qPrintable(text)); }
+    std::optional<QString> input(QWidget*, const QString&, const QString&, const QString&) override {
         return std::nullopt;
     }
     QString openFile(QWidget*, const QString&, const QString&) override { return {}; }
-    QString saveFile(QWidget*, const QString&, const QString&, const QString&,
-                     const QString&) override {
-        return {};
-    }
+    QString saveFile(QWidget*, const QString&, const QString&, const QString&, const QString&) override { return {}; }
 
 private:
     int m_questions = 0;
@@ -55,9 +49,7 @@ QByteArray yearOf(int entries) {
         e[C::Giorno] = QStringLiteral("%1").arg(day, 2, 10, QLatin1Char('0'));
         e[C::Mese] = QStringLiteral("Marzo");
         e[C::Anno] = QStringLiteral("2026");
-        e[C::Data] = QStringLiteral("%1/%2/2026")
-                         .arg(day, 2, 10, QLatin1Char('0'))
-                         .arg(month, 2, 10, QLatin1Char('0'));
+        e[C::Data] = QStringLiteral("%1/%2/2026").arg(day, 2, 10, QLatin1Char('0')).arg(month, 2, 10, QLatin1Char('0'));
         e[C::Luogo] = QStringLiteral("Forlì");
         e[C::Veicolo] = QStringLiteral("Autovettura");
         e[C::Marca] = QStringLiteral("Citroën");
@@ -66,8 +58,7 @@ QByteArray yearOf(int entries) {
         e[C::Alimentazione] = QStringLiteral("Benzina");
         e[C::Targa] = QStringLiteral("AB%1CD").arg(i % 1000, 3, 10, QLatin1Char('0'));
         e[C::Causale] = QStringLiteral("Manutenzione");
-        e[C::Descrizione] =
-            QStringLiteral("Cambio olio e filtri, controllo freni & luci <urgente>");
+        e[C::Descrizione] = QStringLiteral("Cambio olio e filtri, controllo freni & luci <urgente>");
         e[C::Modalita] = QStringLiteral("Carta di credito");
         e[C::Estremi] = QStringLiteral("Fattura n. %1/A").arg(i);
         e[C::Importo] = QStringLiteral("%1,50").arg(i % 900 + 10);
@@ -78,8 +69,7 @@ QByteArray yearOf(int entries) {
         e[C::Conducente] = QStringLiteral("Niccolò Bianchi");
         e[C::Recapito] = QStringLiteral("333 1234567");
         e[C::Saldato] = i % 3 ? C::paid() : C::unpaid();
-        e[C::Note] =
-            QStringLiteral("Nessuna nota particolare per questo intervento: € 0,00 di sconto");
+        e[C::Note] = QStringLiteral("Nessuna nota particolare per questo intervento: € 0,00 di sconto");
         bytes += e.encode();
     }
     return bytes;
@@ -122,8 +112,8 @@ int main(int argc, char* argv[]) {
 
     std::printf("cost export, %d entries (%.0f MB year file): grid open %lld ms, export %lld ms "
                 "(%.0f MB written)\n",
-                entries, QFileInfo(year).size() / 1e6, static_cast<long long>(openMs),
-                static_cast<long long>(exportMs), bytes / 1e6);
+                entries, QFileInfo(year).size() / 1e6, static_cast<long long>(openMs), static_cast<long long>(exportMs),
+                bytes / 1e6);
     delete screen;
     return 0;
 }

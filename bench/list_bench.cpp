@@ -61,7 +61,10 @@ int main(int argc, char* argv[]) {
     std::printf("%-34s %8.2f ms\n", "plain read of the file (readAll)", plainRead);
     const double blockRead = medianMs(runs, {}, [&] {
         VehicleFile file(app.dir());
-        file.scan([&](qint64, QByteArrayView record) { sink += record.size() > 0; return true; });
+        file.scan([&](qint64, QByteArrayView record) {
+            sink += record.size() > 0;
+            return true;
+        });
     });
     std::printf("%-34s %8.2f ms   (the same bytes in 4 MB blocks, for reference)\n", "record scan, nothing per card",
                 blockRead);
@@ -91,8 +94,8 @@ int main(int argc, char* argv[]) {
         report(label, ms, plainRead);
     };
     searchTimed("search, no criteria", {});
-    searchTimed("search, two criteria",
-                {{QStringLiteral("txtTipo"), QStringLiteral("auto")}, {QStringLiteral("txtMarca"), QStringLiteral("fi")}});
+    searchTimed("search, two criteria", {{QStringLiteral("txtTipo"), QStringLiteral("auto")},
+                                         {QStringLiteral("txtMarca"), QStringLiteral("fi")}});
     app.screen(QStringLiteral("frmTrovaAutomezzi"))->close();
 
     app.openArea(QStringLiteral("frmMenuScadenze"));
@@ -126,10 +129,11 @@ int main(int argc, char* argv[]) {
         for (int i = 0; i < rowCount; ++i) {
             TSchedaVeicolo c = g.next();
             c[TSchedaVeicolo::Chilometri] = QString::number(i); // every row its own
-            rows.push_back(QString(c[TSchedaVeicolo::Tipo]).leftJustified(20, u' ', true) + QStringLiteral("  ") +
-                           (c[TSchedaVeicolo::Marca] + u' ' + c[TSchedaVeicolo::Modello]).leftJustified(30, u' ', true) +
-                           QStringLiteral("  Targa: ") + c[TSchedaVeicolo::Targa].leftJustified(12, u' ', true) +
-                           QStringLiteral("  Km: ") + c[TSchedaVeicolo::Chilometri]);
+            rows.push_back(
+                QString(c[TSchedaVeicolo::Tipo]).leftJustified(20, u' ', true) + QStringLiteral("  ") +
+                (c[TSchedaVeicolo::Marca] + u' ' + c[TSchedaVeicolo::Modello]).leftJustified(30, u' ', true) +
+                QStringLiteral("  Targa: ") + c[TSchedaVeicolo::Targa].leftJustified(12, u' ', true) +
+                QStringLiteral("  Km: ") + c[TSchedaVeicolo::Chilometri]);
         }
     }
     QWidget screen;
@@ -143,7 +147,11 @@ int main(int argc, char* argv[]) {
     screen.show();
     settle();
     const double fill = medianMs(
-        runs, [&] { list->clearRows(); settle(); },
+        runs,
+        [&] {
+            list->clearRows();
+            settle();
+        },
         [&] {
             list->setRows(rows);
             list->finishFill();
@@ -166,7 +174,8 @@ int main(int argc, char* argv[]) {
             button->click();
             settle();
         });
-    std::printf("%-34s %8.2f ms   %s\n", "Trova to a match after every row", findFar, findFar < 30 ? "ok" : "OVER TARGET");
+    std::printf("%-34s %8.2f ms   %s\n", "Trova to a match after every row", findFar,
+                findFar < 30 ? "ok" : "OVER TARGET");
     const double findNone = medianMs(
         runs, [&] { field->setText(QStringLiteral("nessuna voce contiene questo")); },
         [&] {

@@ -103,13 +103,14 @@ int sqliteLines(const QString& db, const QString& sql, const QString& work) {
 }
 
 // The fixed-width rows of the lists, as SQL: widths count characters ("!").
-const QString kVehicleRow =
-    QStringLiteral("printf('%!-20.20s  %!-30.30s  Targa: %!-12.12s  Titolare: %!-30.30s  Anno: %!-10.10s  Km: %s', "
-                   "tipo, marca || ' ' || modello, targa, proprietario, anno, chilometri)");
+const QString kVehicleRow = QStringLiteral(
+    "printf('%!-20.20s  %!-30.30s  Targa: %!-12.12s  Titolare: %!-30.30s  Anno: %!-10.10s  Km: %s', "
+    "tipo, marca || ' ' || modello, targa, proprietario, anno, chilometri)");
 const QString kCostRow = QStringLiteral(
     "printf('%!-28.28s  Targa: %!-10.10s  Data: %!-10.10s  %!-32.32s  A: %!-28.28s  Costo: € %s', "
     "marca || ' ' || modello, targa, data, causale, beneficiario, importo)");
-const QString kCostDate = QStringLiteral("(substr(data, 7, 4) || '-' || substr(data, 4, 2) || '-' || substr(data, 1, 2))");
+const QString kCostDate = QStringLiteral(
+    "(substr(data, 7, 4) || '-' || substr(data, 4, 2) || '-' || substr(data, 1, 2))");
 const QString kAmount = QStringLiteral("CAST(replace(importo, ',', '.') AS REAL)");
 
 QString deadlineRow(const QString& deadline) {
@@ -163,15 +164,16 @@ double measure(double& cpu, int runs, const std::function<void()>& prepare, cons
 }
 
 void print(const std::vector<Line>& lines, double costRead, double costBlocks, double cardRead, double cardBlocks) {
-    std::printf("\n%-50s %11s %11s %9s   %s\n", "operation (rows: program / sqlite3)", "program", "sqlite3",
-                "vs read", "processor time: program / sqlite3");
+    std::printf("\n%-50s %11s %11s %9s   %s\n", "operation (rows: program / sqlite3)", "program", "sqlite3", "vs read",
+                "processor time: program / sqlite3");
     for (const Line& l : lines) {
         const bool ok = l.ours <= l.sqlite && l.ours <= 2 * l.plainRead && l.rows == l.sqliteRows;
         std::printf("%-50s %8.1f ms %8.1f ms %8.2fx   %-11s %8.1f / %8.1f ms\n",
                     qPrintable(QStringLiteral("%1 (%2 / %3)").arg(l.what).arg(l.rows).arg(l.sqliteRows)), l.ours,
                     l.sqlite, l.ours / l.plainRead, ok ? "ok" : "OVER TARGET", l.oursCpu, l.sqliteCpu);
     }
-    std::printf("\nplain read of the year file:      %8.1f ms (readAll)  %8.1f ms (block scan)\n", costRead, costBlocks);
+    std::printf("\nplain read of the year file:      %8.1f ms (readAll)  %8.1f ms (block scan)\n", costRead,
+                costBlocks);
     std::printf("plain read of the register:       %8.1f ms (readAll)  %8.1f ms (block scan)\n", cardRead, cardBlocks);
 }
 
@@ -198,8 +200,8 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     std::printf("%d entries (%.1f MB), %d cards (%.1f MB), SQLite database %.1f MB; median of %d runs\n", entries,
-                QFileInfo(year).size() / 1e6, cards, QFileInfo(register_).size() / 1e6,
-                QFileInfo(db).size() / 1e6, runs);
+                QFileInfo(year).size() / 1e6, cards, QFileInfo(register_).size() / 1e6, QFileInfo(db).size() / 1e6,
+                runs);
 
     qint64 sink = 0;
     const auto readAll = [&](const QString& path) {
@@ -212,7 +214,10 @@ int main(int argc, char* argv[]) {
     const auto blockScan = [&](const QString& path, int recordSize) {
         return medianMs(runs, {}, [&] {
             RecordFile file(path, recordSize);
-            file.scan([&](int, QByteArrayView record) { sink += record.size() > 0; return true; });
+            file.scan([&](int, QByteArrayView record) {
+                sink += record.size() > 0;
+                return true;
+            });
         });
     };
     const double costRead = readAll(year);
@@ -242,8 +247,8 @@ int main(int argc, char* argv[]) {
     const auto vehicleSearch = [&](const char* what, const QList<std::pair<QString, QString>>& criteria,
                                    const QString& where) {
         Line l{QString::fromLatin1(what), 0, 0, 0, 0, cardRead};
-        l.ours = measure(l.oursCpu, 
-            runs,
+        l.ours = measure(
+            l.oursCpu, runs,
             [&] {
                 closeScreen(search);
                 AppHarness::click(card->findChild<QPushButton*>(QStringLiteral("cmdTrova")));
@@ -259,9 +264,10 @@ int main(int argc, char* argv[]) {
         sqliteSide(l, QStringLiteral("SELECT %1 FROM vehicles %2 ORDER BY 1 COLLATE NOCASE;").arg(kVehicleRow, where));
     };
     vehicleSearch("vehicle search, no criteria", {}, {});
-    vehicleSearch("vehicle search, two criteria",
-                  {{QStringLiteral("txtTipo"), QStringLiteral("auto")}, {QStringLiteral("txtMarca"), QStringLiteral("fi")}},
-                  QStringLiteral("WHERE tipo LIKE '%auto%' AND marca LIKE '%fi%'"));
+    vehicleSearch(
+        "vehicle search, two criteria",
+        {{QStringLiteral("txtTipo"), QStringLiteral("auto")}, {QStringLiteral("txtMarca"), QStringLiteral("fi")}},
+        QStringLiteral("WHERE tipo LIKE '%auto%' AND marca LIKE '%fi%'"));
     closeScreen(search);
 
     // The four deadline lists.
@@ -271,8 +277,8 @@ int main(int argc, char* argv[]) {
         const deadlines::ListSetup& s = deadlines::setup(kind);
         const QString screen = QString::fromLatin1(s.screen);
         Line l{QString::fromLatin1(s.screen), 0, 0, 0, 0, cardRead};
-        l.ours = measure(l.oursCpu, 
-            runs, [&] { closeScreen(screen); },
+        l.ours = measure(
+            l.oursCpu, runs, [&] { closeScreen(screen); },
             [&] {
                 menu->findChild<QPushButton*>(QString::fromLatin1(s.menuButton))->click();
                 settle();
@@ -290,8 +296,8 @@ int main(int argc, char* argv[]) {
         Line l{QString::fromLatin1(what), 0, 0, 0, 0, plainRead};
         QWidget opener;
         ExportScreen* screen = nullptr;
-        l.ours = measure(l.oursCpu, 
-            runs,
+        l.ours = measure(
+            l.oursCpu, runs,
             [&] {
                 delete screen;
                 screen = nullptr;
@@ -326,15 +332,16 @@ int main(int argc, char* argv[]) {
             settle();
             l.rows = listCount(QStringLiteral("frmDaSaldare"));
         });
-        sqliteSide(l, QStringLiteral("SELECT %1 FROM costs WHERE trim(saldato) = 'No' ORDER BY 1 COLLATE NOCASE;")
-                          .arg(kCostRow));
+        sqliteSide(
+            l,
+            QStringLiteral("SELECT %1 FROM costs WHERE trim(saldato) = 'No' ORDER BY 1 COLLATE NOCASE;").arg(kCostRow));
     }
     const auto costSearch = [&](const char* what, const QList<std::pair<QString, QString>>& criteria,
                                 const QString& where) {
         Line l{QString::fromLatin1(what), 0, 0, 0, 0, costRead};
         const QString screen = QStringLiteral("frmTrovaCosti");
-        l.ours = measure(l.oursCpu, 
-            runs,
+        l.ours = measure(
+            l.oursCpu, runs,
             [&] {
                 closeCostLists();
                 costs->findChild<QPushButton*>(QStringLiteral("cmdTrova"))->click();
@@ -364,8 +371,8 @@ int main(int argc, char* argv[]) {
     const auto summary = [&](const char* what, const QString& plate, const QString& reason, const QString& monthFrom,
                              const QString& dayTo, const QString& monthTo, const QString& where) {
         Line l{QString::fromLatin1(what), 0, 0, 0, 0, costRead};
-        l.ours = measure(l.oursCpu, 
-            runs,
+        l.ours = measure(
+            l.oursCpu, runs,
             [&] {
                 closeScreen(view);
                 const auto set = [&](const char* name, const QString& text) {
@@ -412,8 +419,8 @@ int main(int argc, char* argv[]) {
         const QString stats = QStringLiteral("frmStatCosti");
         app.openArea(stats);
         Line l{QStringLiteral("monthly statistics"), 12, 0, 0, 0, costRead};
-        l.ours = measure(l.oursCpu, 
-            runs,
+        l.ours = measure(
+            l.oursCpu, runs,
             [&] {
                 app.openArea(stats);
                 app.control<QLineEdit>(stats, QStringLiteral("txtAnno"))->setText(QStringLiteral("2026"));

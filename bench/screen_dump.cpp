@@ -4,12 +4,12 @@
 // then compare the two.
 // Usage: QT_QPA_PLATFORM=offscreen screen_dump OUT_DIR; then diff -r BEFORE AFTER, and
 //        screen_dump --compare BEFORE AFTER  to count the pixels that changed in each picture.
-#include "bench_application.h"
 #include "alerts/due_alert_screen.h"
-#include "ui/area_screen.h"
+#include "bench_application.h"
 #include "support/app_harness.h"
 #include "support/cost_fixtures.h"
 #include "support/record_fixtures.h"
+#include "ui/area_screen.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -35,10 +35,10 @@ QString imageHash(const QImage& image) {
     if (image.isNull())
         return QStringLiteral("-");
     const QImage rgb = image.convertToFormat(QImage::Format_ARGB32);
-    return QString::fromLatin1(QCryptographicHash::hash(QByteArrayView(rgb.constBits(), rgb.sizeInBytes()),
-                                                        QCryptographicHash::Md5)
-                                   .toHex()
-                                   .left(10)) +
+    return QString::fromLatin1(
+               QCryptographicHash::hash(QByteArrayView(rgb.constBits(), rgb.sizeInBytes()), QCryptographicHash::Md5)
+                   .toHex()
+                   .left(10)) +
            QStringLiteral("@%1x%2").arg(image.width()).arg(image.height());
 }
 
@@ -61,10 +61,9 @@ void dumpWidget(QTextStream& out, QWidget* w, QWidget* window, int depth) {
         << (w->isVisibleTo(window) ? " shown" : " hidden") << (w->isEnabled() ? "" : " disabled")
         << " focus=" << int(w->focusPolicy()) << " cursor=" << int(w->cursor().shape())
         << " font=" << w->font().toString() << " ink=" << pal.color(QPalette::WindowText).name()
-        << " ground=" << pal.color(QPalette::Window).name() << (w->autoFillBackground() ? " filled" : "")
-        << " style=[" << w->styleSheet() << "] tip=[" << w->toolTip() << "] acc=[" << w->accessibleName()
-        << "] text=[" << textOf(w).replace(u'\n', QStringLiteral("\\n")).replace(u'\r', QStringLiteral("\\r"))
-        << ']';
+        << " ground=" << pal.color(QPalette::Window).name() << (w->autoFillBackground() ? " filled" : "") << " style=["
+        << w->styleSheet() << "] tip=[" << w->toolTip() << "] acc=[" << w->accessibleName() << "] text=["
+        << textOf(w).replace(u'\n', QStringLiteral("\\n")).replace(u'\r', QStringLiteral("\\r")) << ']';
     if (auto* l = qobject_cast<QLabel*>(w))
         out << " align=" << int(l->alignment()) << " wrap=" << l->wordWrap() << " indent=" << l->indent()
             << " margins=" << l->contentsMargins().left() << ',' << l->contentsMargins().top()
@@ -139,8 +138,7 @@ void closeDialogs(AppHarness& app) {
 
 // Each command of `screen` in turn, dumping what it opens and closing it again; the one that
 // opens `search`, whose results after a search with no criteria are dumped too.
-void openEach(AppHarness& app, const char* screen, std::initializer_list<const char*> controls,
-              const char* search) {
+void openEach(AppHarness& app, const char* screen, std::initializer_list<const char*> controls, const char* search) {
     for (const char* control : controls) {
         click(app, screen, control);
         dumpNewWindows(QString::fromLatin1(control));
@@ -156,11 +154,12 @@ void writeFixtures(AppHarness& app) {
     using F = TSchedaVeicolo;
     QList<TSchedaVeicolo> cards;
     for (int i = 0; i < 6; ++i)
-        cards.append(fixtures::vehicle({{F::Tipo, QStringLiteral("Autocarro")},
-                                        {F::Marca, QStringLiteral("Iveco")},
-                                        {F::Modello, QStringLiteral("Daily %1").arg(i)},
-                                        {F::Targa, QStringLiteral("AB%1CD").arg(100 + i)},
-                                        {F::ScadRevisione, QStringLiteral("%1/12/2026").arg(8 + i, 2, 10, QChar(u'0'))}}));
+        cards.append(
+            fixtures::vehicle({{F::Tipo, QStringLiteral("Autocarro")},
+                               {F::Marca, QStringLiteral("Iveco")},
+                               {F::Modello, QStringLiteral("Daily %1").arg(i)},
+                               {F::Targa, QStringLiteral("AB%1CD").arg(100 + i)},
+                               {F::ScadRevisione, QStringLiteral("%1/12/2026").arg(8 + i, 2, 10, QChar(u'0'))}}));
     fixtures::writeVehicles(app.dir(), cards);
     QList<TSchedaCosto> entries;
     for (int i = 0; i < 6; ++i) {
@@ -201,8 +200,8 @@ int comparePictures(const QString& before, const QString& after) {
             p.drawImage(0, 0, a.copy(around));
             p.drawImage(0, around.height() + 4, b.copy(around));
             p.end();
-            side.scaled(side.size() * 3).save(after + u'/' + QFileInfo(name).completeBaseName() +
-                                              QStringLiteral(".diff.png"));
+            side.scaled(side.size() * 3)
+                .save(after + u'/' + QFileInfo(name).completeBaseName() + QStringLiteral(".diff.png"));
             std::printf("%s: %lld pixels differ within %d,%d %dx%d\n", qPrintable(name), pixels, where.x(), where.y(),
                         where.width(), where.height());
             ++changed;
@@ -253,8 +252,7 @@ int main(int argc, char* argv[]) {
         csv.write("Targa;Marca;Modello\nZZ123ZZ;Fiat;Panda\n,Fiat;Punto\n");
     csv.close();
     app.dialogs().queue(app.path(QStringLiteral("veicoli.csv")));
-    openEach(app, "frmAutoparco",
-             {"cmdFile", "cmdEsporta", "cmdAnteprima", "cmdImportaFile", "cmdTrova"},
+    openEach(app, "frmAutoparco", {"cmdFile", "cmdEsporta", "cmdAnteprima", "cmdImportaFile", "cmdTrova"},
              "frmTrovaAutomezzi");
     for (QLineEdit* field : app.screen(QStringLiteral("frmAutoparco"))->findChildren<QLineEdit*>())
         if (field->isReadOnly() && field->isVisible()) {
@@ -277,8 +275,7 @@ int main(int argc, char* argv[]) {
     closeScreen(app, "frmMenuCosti");
     app.openCostYear(QStringLiteral("2014"));
     dumpNewWindows(QStringLiteral("open2014"));
-    openEach(app, "frmCosti", {"cmdSospese", "cmdEsporta", "imgCalendario", "cmdTrova"},
-             "frmTrovaCosti");
+    openEach(app, "frmCosti", {"cmdSospese", "cmdEsporta", "imgCalendario", "cmdTrova"}, "frmTrovaCosti");
     closeScreen(app, "frmCosti");
 
     app.openArea(QStringLiteral("frmMenuRiepSpese"));

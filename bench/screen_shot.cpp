@@ -6,11 +6,11 @@
 #include "alerts/due_alert_screen.h"
 #include "app/app_context.h"
 #include "app/formats.h"
-#include "program/desktop_seams.h"
-#include "ui/area_screen.h"
-#include "program/program.h"
 #include "backup/backup_screen.h"
 #include "login/password_screen.h"
+#include "program/desktop_seams.h"
+#include "program/program.h"
+#include "ui/area_screen.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,8 +3,8 @@
 // Usage: spreadsheet_bench [entries] [rows] [--screenshot FILE]
 //   entries: cost entries exported (default 100000); rows: cards imported (default 10000).
 //   --screenshot: also saves a picture of the import preview with problems shown.
-#include "bench_application.h"
 #include "app/app_context.h"
+#include "bench_application.h"
 #include "costs/cost_rules.h"
 #include "import/csv_table.h"
 #include "import/import_dialog.h"
@@ -85,9 +85,7 @@ public:
         return std::nullopt;
     }
     QString openFile(QWidget*, const QString&, const QString&) override { return file; }
-    QString saveFile(QWidget*, const QString&, const QString&, const QString&, const QString&) override {
-        return {};
-    }
+    QString saveFile(QWidget*, const QString&, const QString&, const QString&, const QString&) override { return {}; }
     QString file;
 };
 
@@ -168,9 +166,8 @@ int main(int argc, char* argv[]) {
     }
     t.restart();
     RecordFile cards(VehicleFile::pathIn(dir.path() + u'/'), TSchedaVeicolo::kRecordSize);
-    cards.appendAll(static_cast<int>(table->rows.size()), [&](int i) {
-        return import_rules::makeRecord(target, mapping, table->rows[i].fields, {}).record;
-    });
+    cards.appendAll(static_cast<int>(table->rows.size()),
+                    [&](int i) { return import_rules::makeRecord(target, mapping, table->rows[i].fields, {}).record; });
     cards.close();
     std::printf("import, %d rows (%.1f MB CSV): read and checked %lld ms, appended %lld ms, peak memory %.0f MB\n",
                 rows, QFileInfo(dir.filePath(QStringLiteral("schede.csv"))).size() / 1e6,

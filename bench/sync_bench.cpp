@@ -49,14 +49,16 @@ Figures time(const QString& path, int runs, RecordFile::Sync sync, qint64 middle
     });
     int flip = 0;
     int written = 0;
-    f.update = medianMs(runs, [&] { changed[TSchedaCosto::Note] = QString::number(++flip); }, [&] {
-        RecordFile file(path, TSchedaCosto::kRecordSize, sync);
-        const QByteArray record = changed.encode();
-        written += file.updateIfUnchanged(middle, record,
-                                          [&](QByteArrayView stored) { return onScreen.unchangedAt(middle, stored); });
-        onScreen.remember(middle, record);
-        file.close();
-    });
+    f.update = medianMs(
+        runs, [&] { changed[TSchedaCosto::Note] = QString::number(++flip); },
+        [&] {
+            RecordFile file(path, TSchedaCosto::kRecordSize, sync);
+            const QByteArray record = changed.encode();
+            written += file.updateIfUnchanged(
+                middle, record, [&](QByteArrayView stored) { return onScreen.unchangedAt(middle, stored); });
+            onScreen.remember(middle, record);
+            file.close();
+        });
     if (written != runs)
         std::fprintf(stderr, "only %d of %d updates were written\n", written, runs);
     return f;

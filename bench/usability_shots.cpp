@@ -2,8 +2,8 @@
 // at by eye: every list with long rows, the chart of a year of large amounts, and Qt's own
 // message box, question, copies box, file dialog and print dialog.
 // Usage: xvfb-run -s "-screen 0 1366x768x24" usability_shots OUT_DIR
-#include "bench_application.h"
 #include "app/dialogs.h"
+#include "bench_application.h"
 #include "program/qt_translations.h"
 #include "support/app_harness.h"
 #include "support/cost_fixtures.h"
@@ -41,13 +41,14 @@ void writeFixtures(AppHarness& app) {
     using F = TSchedaVeicolo;
     QList<TSchedaVeicolo> cards;
     for (int i = 0; i < 12; ++i)
-        cards.append(fixtures::vehicle({{F::Tipo, QStringLiteral("Autocarro con gru")},
-                                        {F::Marca, QStringLiteral("Mercedes-Benz")},
-                                        {F::Modello, QStringLiteral("Actros 2545 L %1").arg(i)},
-                                        {F::Targa, QStringLiteral("AB%1CD").arg(100 + i)},
-                                        {F::ScadRevisione, QStringLiteral("%1/12/2026").arg(8 + i % 8, 2, 10, QChar(u'0'))},
-                                        {F::Chilometri, QStringLiteral("1234567")},
-                                        {F::Proprietario, QStringLiteral("Trasporti Eccezionali Bianchi e Figli S.r.l.")}}));
+        cards.append(
+            fixtures::vehicle({{F::Tipo, QStringLiteral("Autocarro con gru")},
+                               {F::Marca, QStringLiteral("Mercedes-Benz")},
+                               {F::Modello, QStringLiteral("Actros 2545 L %1").arg(i)},
+                               {F::Targa, QStringLiteral("AB%1CD").arg(100 + i)},
+                               {F::ScadRevisione, QStringLiteral("%1/12/2026").arg(8 + i % 8, 2, 10, QChar(u'0'))},
+                               {F::Chilometri, QStringLiteral("1234567")},
+                               {F::Proprietario, QStringLiteral("Trasporti Eccezionali Bianchi e Figli S.r.l.")}}));
     fixtures::writeVehicles(app.dir(), cards);
     QList<TSchedaCosto> entries;
     for (int i = 0; i < 40; ++i) {
@@ -142,17 +143,18 @@ int main(int argc, char* argv[]) {
     QWidget* parent = app.screen(QStringLiteral("frmStatCosti"));
     WidgetDialogs real;
     shootModal(QStringLiteral("message_box"), [&] {
-        real.notice(parent, NoticeKind::Warning, QStringLiteral("Attenzione: indicare l'anno solare utilizzando quattro cifre."));
+        real.notice(parent, NoticeKind::Warning,
+                    QStringLiteral("Attenzione: indicare l'anno solare utilizzando quattro cifre."));
     });
-    shootModal(QStringLiteral("question"), [&] {
-        real.question(parent, QStringLiteral("Si vuole stampare il presente grafico statistico?"));
-    });
+    shootModal(QStringLiteral("question"),
+               [&] { real.question(parent, QStringLiteral("Si vuole stampare il presente grafico statistico?")); });
     shootModal(QStringLiteral("copies_box"), [&] {
         real.input(parent, QStringLiteral("Numero copie da stampare"), QStringLiteral("Copie:"), QStringLiteral("1"));
     });
     shootModal(QStringLiteral("file_dialog"), [&] {
-        real.saveFile(parent, QStringLiteral("Esporta in foglio di calcolo"), QStringLiteral("Cartella di lavoro (*.xlsx)"),
-                      QStringLiteral("Costi.xlsx"), QStringLiteral("xlsx"));
+        real.saveFile(parent, QStringLiteral("Esporta in foglio di calcolo"),
+                      QStringLiteral("Cartella di lavoro (*.xlsx)"), QStringLiteral("Costi.xlsx"),
+                      QStringLiteral("xlsx"));
     });
     shootModal(QStringLiteral("print_dialog"), [&] {
         QPrinter printer;

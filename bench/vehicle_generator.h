@@ -21,15 +21,19 @@ public:
 
     TSchedaVeicolo next() {
         using F = TSchedaVeicolo;
-        static const char* const types[] = {"Autobus", "Autocarro", "Autovettura", "Autovettura", "Autovettura",
-                                            "Camper", "Ciclomotore", "Furgoncino", "Furgone", "Motociclo",
-                                            "Rimorchio", "Scooter", "Trattore", "Veicolo edile"};
-        static const char* const makes[][4] = {
-            {"Fiat", "Panda", "Punto", "Ducato"},          {"Ford", "Focus", "Transit", "Fiesta"},
-            {"Volkswagen", "Golf", "Polo", "Crafter"},     {"Renault", "Clio", "Kangoo", "Master"},
-            {"Citroën", "C3 Aircross", "Berlingo", "Jumper"}, {"Iveco", "Daily", "Eurocargo", "Stralis"},
-            {"Mercedes-Benz", "Sprinter", "Vito", "Classe A"}, {"Piaggio", "Vespa 125", "Porter", "Ape"},
-            {"Alfa Romeo", "Giulia", "Stelvio", "Tonale"},  {"Škoda", "Octavia", "Fabia", "Superb"}};
+        static const char* const types[] = {"Autobus",   "Autocarro",   "Autovettura", "Autovettura",  "Autovettura",
+                                            "Camper",    "Ciclomotore", "Furgoncino",  "Furgone",      "Motociclo",
+                                            "Rimorchio", "Scooter",     "Trattore",    "Veicolo edile"};
+        static const char* const makes[][4] = {{"Fiat", "Panda", "Punto", "Ducato"},
+                                               {"Ford", "Focus", "Transit", "Fiesta"},
+                                               {"Volkswagen", "Golf", "Polo", "Crafter"},
+                                               {"Renault", "Clio", "Kangoo", "Master"},
+                                               {"Citroën", "C3 Aircross", "Berlingo", "Jumper"},
+                                               {"Iveco", "Daily", "Eurocargo", "Stralis"},
+                                               {"Mercedes-Benz", "Sprinter", "Vito", "Classe A"},
+                                               {"Piaggio", "Vespa 125", "Porter", "Ape"},
+                                               {"Alfa Romeo", "Giulia", "Stelvio", "Tonale"},
+                                               {"Škoda", "Octavia", "Fabia", "Superb"}};
         static const char* const colours[] = {"Bianco", "Nero", "Grigio metallizzato", "Rosso", "Blu notte", "Argento"};
         static const char* const fuels[] = {"Benzina", "Gasolio", "GPL", "Metano", "Elettrica", "Ibrida"};
         static const char* const states[] = {"In servizio", "In officina", "Fermo", "In servizio", "In servizio"};
@@ -69,7 +73,8 @@ public:
         c[F::Compagnia] = QStringLiteral("Assicurazioni Generali - Agenzia di Vestrano");
         c[F::TelAssicuratore] = QStringLiteral("0543 %1").arg(uniform(100000, 999999));
         c[F::Polizza] = QStringLiteral("%1,%2").arg(uniform(300, 2500)).arg(uniform(0, 99), 2, 10, QLatin1Char('0'));
-        c[F::Incidenti] = uniform(0, 4) ? QString() : QStringLiteral("Tamponamento lieve, paraurti posteriore sostituito");
+        c[F::Incidenti] = uniform(0, 4) ? QString()
+                                        : QStringLiteral("Tamponamento lieve, paraurti posteriore sostituito");
         c[F::Proprietario] = uniform(0, 2) ? pick(owners) : pick(first) + u' ' + pick(last);
         c[F::Autista] = pick(first) + u' ' + pick(last);
         c[F::TelAutista] = QStringLiteral("333 %1").arg(uniform(1000000, 9999999));

@@ -81,8 +81,7 @@ int main(int argc, char* argv[]) {
         std::fputs(qPrintable(command_line::versionText()), stdout);
         return command_line::kDone;
     case command_line::Action::UsageError:
-        std::fputs(qPrintable(QStringLiteral("vestrano: ") + request.error + u'\n' + command_line::helpText()),
-                   stderr);
+        std::fputs(qPrintable(QStringLiteral("vestrano: ") + request.error + u'\n' + command_line::helpText()), stderr);
         return command_line::kUsage;
     case command_line::Action::Verb:
         return runVerb(argc, argv, request);

@@ -2,11 +2,11 @@
 // from the program itself.
 // Usage: make_guide OUTPUT.pdf
 #include "app/app_context.h"
-#include "reports/dialog_printing.h"
 #include "app/formats.h"
 #include "help/help_screens.h"
 #include "help/help_topics.h"
 #include "program/program.h"
+#include "reports/dialog_printing.h"
 #include "ui/screens.h"
 #include "vehicles/vehicle_card_screen.h"
 #include "vehicles/vehicle_photo.h"
@@ -48,17 +48,37 @@ void fillSampleCard(VehicleCardScreen* card, const QString& programDir) {
     using F = TSchedaVeicolo;
     F sample;
     const std::pair<F::Field, const char*> values[] = {
-        {F::Tipo, "Furgone"},        {F::Destinazione, "Trasporto merci"}, {F::Marca, "Fiat"},
-        {F::Modello, "Ducato"},      {F::Targa, "AB123CD"},               {F::Anno, "2021"},
-        {F::Colore, "Bianco"},       {F::Telaio, "ZFA2500000"},           {F::Pneumatici, "215/70 R15"},
-        {F::Stato, "Ottimo"},        {F::Chilometri, "48500"},            {F::Lettura, "01/12/2026"},
-        {F::Alimentazione, "Diesel"}, {F::Cilindrata, "2287"},            {F::KW, "103"},
-        {F::Ambiente, "Euro 6"},     {F::Posti, "3"},                     {F::Portata, "1400 kg"},
-        {F::Compagnia, "Assicurazioni Riunite"}, {F::TelAssicuratore, "011 5551234"},
-        {F::Polizza, "980,00"},      {F::Incidenti, "Nessuno"},           {F::Proprietario, "Rossi S.r.l."},
-        {F::Autista, "Mario Bianchi"}, {F::TelAutista, "333 1234567"},    {F::Meccanico, "Officina Verdi"},
-        {F::TelMeccanico, "011 987654"}, {F::ScadRevisione, "15/03/2027"}, {F::ScadTagliando, "10/01/2027"},
-        {F::ScadAssicurazione, "30/06/2027"}, {F::ScadBollo, "31/12/2026"},
+        {F::Tipo, "Furgone"},
+        {F::Destinazione, "Trasporto merci"},
+        {F::Marca, "Fiat"},
+        {F::Modello, "Ducato"},
+        {F::Targa, "AB123CD"},
+        {F::Anno, "2021"},
+        {F::Colore, "Bianco"},
+        {F::Telaio, "ZFA2500000"},
+        {F::Pneumatici, "215/70 R15"},
+        {F::Stato, "Ottimo"},
+        {F::Chilometri, "48500"},
+        {F::Lettura, "01/12/2026"},
+        {F::Alimentazione, "Diesel"},
+        {F::Cilindrata, "2287"},
+        {F::KW, "103"},
+        {F::Ambiente, "Euro 6"},
+        {F::Posti, "3"},
+        {F::Portata, "1400 kg"},
+        {F::Compagnia, "Assicurazioni Riunite"},
+        {F::TelAssicuratore, "011 5551234"},
+        {F::Polizza, "980,00"},
+        {F::Incidenti, "Nessuno"},
+        {F::Proprietario, "Rossi S.r.l."},
+        {F::Autista, "Mario Bianchi"},
+        {F::TelAutista, "333 1234567"},
+        {F::Meccanico, "Officina Verdi"},
+        {F::TelMeccanico, "011 987654"},
+        {F::ScadRevisione, "15/03/2027"},
+        {F::ScadTagliando, "10/01/2027"},
+        {F::ScadAssicurazione, "30/06/2027"},
+        {F::ScadBollo, "31/12/2026"},
         {F::Note, "Gomme invernali in magazzino."},
     };
     for (const auto& [field, value] : values)
@@ -115,9 +135,9 @@ int main(int argc, char* argv[]) {
     QFont body(QStringLiteral("Liberation Sans"));
     body.setPointSizeF(11);
     doc.setDefaultFont(body);
-    doc.setDefaultStyleSheet(QStringLiteral(
-        "h1 { color: #102A60; font-size: 20pt; } h2 { color: #DC143C; font-size: 15pt; } "
-        "p { margin-bottom: 8px; } p.caption { color: #505050; font-style: italic; font-size: 9pt; }"));
+    doc.setDefaultStyleSheet(
+        QStringLiteral("h1 { color: #102A60; font-size: 20pt; } h2 { color: #DC143C; font-size: 15pt; } "
+                       "p { margin-bottom: 8px; } p.caption { color: #505050; font-style: italic; font-size: 9pt; }"));
 
     int figure = 0;
     const auto addPicture = [&](const QImage& image, const QString& caption) {
@@ -144,8 +164,8 @@ int main(int argc, char* argv[]) {
 
     // Pictures of the screens where they help.
     QHash<help::Topic, QString> pictures;
-    pictures[help::Topic::MainMenu] =
-        addPicture(screenPicture(QStringLiteral("frmAvvio"), QSize(995, 692)), QStringLiteral("Il menu principale."));
+    pictures[help::Topic::MainMenu] = addPicture(screenPicture(QStringLiteral("frmAvvio"), QSize(995, 692)),
+                                                 QStringLiteral("Il menu principale."));
     {
         HelpScreen helpScreen(ctx, nullptr);
         helpScreen.setAttribute(Qt::WA_DeleteOnClose, false);
@@ -157,8 +177,8 @@ int main(int argc, char* argv[]) {
     if (auto* card = ctx.screens->area<VehicleCardScreen>(QStringLiteral("frmAutoparco"))) {
         picture(card, QSize(996, 692));
         fillSampleCard(card, ctx.programDir);
-        pictures[help::Topic::VehicleCard] =
-            addPicture(card->grab().toImage(), QStringLiteral("La scheda di un veicolo."));
+        pictures[help::Topic::VehicleCard] = addPicture(card->grab().toImage(),
+                                                        QStringLiteral("La scheda di un veicolo."));
         card->hide();
     }
     pictures[help::Topic::Deadlines] = addPicture(screenPicture(QStringLiteral("frmMenuScadenze"), QSize(995, 692)),

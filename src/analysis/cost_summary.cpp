@@ -74,8 +74,7 @@ void read(RecordFile& file, const Request& request, Result& result, int workers)
         std::vector<double> amounts;
     };
     const auto visit = [&](Part& part, int, QByteArrayView record) {
-        if (filtered &&
-            !filters.matches(layout.decodeField(record, C::Targa), layout.decodeField(record, C::Causale)))
+        if (filtered && !filters.matches(layout.decodeField(record, C::Targa), layout.decodeField(record, C::Causale)))
             return;
         const FieldText date = field(record, C::Data);
         const QDate day = formats::parseDate(fixed_width::trimmed(date.view()).toString());

@@ -60,10 +60,13 @@ Sums read(RecordFile& file, const QString& year, int workers) {
         if (const std::optional<double> value = cost_rules::readAmount(amount))
             part.emplace_back(month, *value);
     };
-    parallel_scan::scanInOrder<Part>(file, visit, [&](Part& part) {
-        for (const auto& [month, value] : part)
-            sums.add(month, value);
-    }, workers);
+    parallel_scan::scanInOrder<Part>(
+        file, visit,
+        [&](Part& part) {
+            for (const auto& [month, value] : part)
+                sums.add(month, value);
+        },
+        workers);
     return sums;
 }
 

@@ -33,8 +33,7 @@ const QColor kSlateBlue(0x6A, 0x5A, 0xCD);
 
 chart::Design statsDesign() {
     chart::Design d;
-    d.title = {QStringLiteral("Statistiche costi mensili"), fonts::kVerdana, 20.08, true,
-               QColor::fromRgba(0xFFD04498)};
+    d.title = {QStringLiteral("Statistiche costi mensili"), fonts::kVerdana, 20.08, true, QColor::fromRgba(0xFFD04498)};
     d.foot = {QStringLiteral("Tutti gli importi sono arrotondati all'euro"), fonts::kVerdana, 10.93, true,
               QColor::fromRgba(0xFF7294F9)};
     d.legendTitle = QStringLiteral("Costi sostenuti:");
@@ -45,9 +44,9 @@ chart::Design statsDesign() {
     return d;
 }
 
-constexpr const char* kMonthLabels[] = {
-    "memGennaio", "memFebbraio", "memMarzo",     "memAprile",  "memMaggio",   "memGiugno",
-    "memLuglio",  "memAgosto",   "memSettembre", "memOttobre", "memNovembre", "memDicembre"};
+constexpr const char* kMonthLabels[] = {"memGennaio",   "memFebbraio", "memMarzo",    "memAprile",
+                                        "memMaggio",    "memGiugno",   "memLuglio",   "memAgosto",
+                                        "memSettembre", "memOttobre",  "memNovembre", "memDicembre"};
 
 // The chart panel's boxes, behind everything else on it.
 struct BoxPlace {
@@ -92,8 +91,8 @@ void fitToWidth(QLabel* label, int pointSize) {
 } // namespace
 
 StatsScreen::StatsScreen(AppContext& ctx)
-    : AreaScreen(ctx, QStringLiteral("frmStatCosti"),
-                 QStringLiteral(" Vestrano 3.0 - Statistiche costi mensili"), Window::Maximised) {
+    : AreaScreen(ctx, QStringLiteral("frmStatCosti"), QStringLiteral(" Vestrano 3.0 - Statistiche costi mensili"),
+                 Window::Maximised) {
     QWidget* panel = centredPanel(screen_sizes::kAreaPanel);
     buildYearPanel(panel);
     buildChartPanel(panel);
@@ -119,23 +118,21 @@ void StatsScreen::buildYearPanel(QWidget* panel) {
     makeYearField(m_year);
     addFocusFrame(m_year, 4);
 
-    m_open = button(m_yearPanel, QStringLiteral("btnApri"), QRect(437, 385, 120, 40),
-                    QStringLiteral("Apri"));
+    m_open = button(m_yearPanel, QStringLiteral("btnApri"), QRect(437, 385, 120, 40), QStringLiteral("Apri"));
     chainReturn({m_year, m_open}, false); // Return in the year field hands the focus to Apri
     connect(m_open, &QPushButton::clicked, this, &StatsScreen::openYear);
 
-    auto* help = glyphButton(m_yearPanel, QStringLiteral("imgGuida"), QRect(925, 10, 24, 24),
-                             art::Glyph::Help, QStringLiteral("Guida"));
-    connect(help, &QPushButton::clicked, this,
-            [this] { help::openTopic(m_ctx, this, help::Topic::Statistics); });
-    auto* exit = glyphButton(m_yearPanel, QStringLiteral("imgEsci"), QRect(955, 10, 24, 24),
-                             art::Glyph::Exit, QStringLiteral("Esci"));
+    auto* help = glyphButton(m_yearPanel, QStringLiteral("imgGuida"), QRect(925, 10, 24, 24), art::Glyph::Help,
+                             QStringLiteral("Guida"));
+    connect(help, &QPushButton::clicked, this, [this] { help::openTopic(m_ctx, this, help::Topic::Statistics); });
+    auto* exit = glyphButton(m_yearPanel, QStringLiteral("imgEsci"), QRect(955, 10, 24, 24), art::Glyph::Exit,
+                             QStringLiteral("Esci"));
     connect(exit, &QPushButton::clicked, this, &QWidget::close);
 
     m_file = hiddenLabel(m_yearPanel, QStringLiteral("lblFile"), QStringLiteral("FilePath"));
     for (int m = 0; m < monthly_costs::kMonths; ++m)
-        m_months[static_cast<std::size_t>(m)] =
-            hiddenLabel(m_yearPanel, QString::fromLatin1(kMonthLabels[m]), QStringLiteral("0"));
+        m_months[static_cast<std::size_t>(m)] = hiddenLabel(m_yearPanel, QString::fromLatin1(kMonthLabels[m]),
+                                                            QStringLiteral("0"));
 }
 
 void StatsScreen::buildChartPanel(QWidget* panel) {
@@ -152,18 +149,16 @@ void StatsScreen::buildChartPanel(QWidget* panel) {
     for (const BoxPlace& b : kChartBoxes)
         m_hints->addBackground(box(m_chartPanel, QString::fromLatin1(b.name), b.place, b.fill));
 
-    m_title =
-        label(m_chartPanel, QStringLiteral("lblTitolo"), QRect(22, 12, 915, 34),
-              QStringLiteral("Rappresentazione grafica dei costi sostenuti nell'anno solare."),
-              {fonts::verdana(20, QFont::Bold), kSlateBlue});
+    m_title = label(m_chartPanel, QStringLiteral("lblTitolo"), QRect(22, 12, 915, 34),
+                    QStringLiteral("Rappresentazione grafica dei costi sostenuti nell'anno solare."),
+                    {fonts::verdana(20, QFont::Bold), kSlateBlue});
     fitToWidth(m_title, 20);
     for (const TextPlace& line : kChartLines)
-        label(m_chartPanel, QString::fromLatin1(line.name), line.place,
-              QString::fromUtf8(line.text), {fonts::verdana(9), QColor(0x20, 0x20, 0x40)});
-    auto* help = glyphButton(m_chartPanel, QStringLiteral("cmdGuida"), QRect(945, 14, 29, 28),
-                             art::Glyph::Help, QStringLiteral("Guida"));
-    connect(help, &QPushButton::clicked, this,
-            [this] { help::openTopic(m_ctx, this, help::Topic::Statistics); });
+        label(m_chartPanel, QString::fromLatin1(line.name), line.place, QString::fromUtf8(line.text),
+              {fonts::verdana(9), QColor(0x20, 0x20, 0x40)});
+    auto* help = glyphButton(m_chartPanel, QStringLiteral("cmdGuida"), QRect(945, 14, 29, 28), art::Glyph::Help,
+                             QStringLiteral("Guida"));
+    connect(help, &QPushButton::clicked, this, [this] { help::openTopic(m_ctx, this, help::Topic::Statistics); });
     m_hints->add(help, QStringLiteral("Visualizza la pagina della guida sensibile al contesto."));
 
     m_chart = new chart::ChartView(m_chartPanel);
@@ -190,25 +185,15 @@ void StatsScreen::buildChartPanel(QWidget* panel) {
          "Visualizza grafico a torta",
          "Visualizza le statistiche dei costi sotto forma di grafico a torta tridimensionale.",
          [this] { showPie(); }},
-        {"btnStampa",
-         {522, 598, 180, 38},
-         "Stampa grafico",
-         "Stampa il grafico corrente.",
-         [this] { print(); }},
-        {"btnEsci",
-         {848, 598, 125, 38},
-         "Esci",
-         "Esci da questo ambiente di lavoro.",
-         [this] { close(); }},
+        {"btnStampa", {522, 598, 180, 38}, "Stampa grafico", "Stampa il grafico corrente.", [this] { print(); }},
+        {"btnEsci", {848, 598, 125, 38}, "Esci", "Esci da questo ambiente di lavoro.", [this] { close(); }},
     };
     for (const auto& b : buttons) {
-        QPushButton* w =
-            button(m_chartPanel, QString::fromLatin1(b.name), b.place, QString::fromUtf8(b.text));
+        QPushButton* w = button(m_chartPanel, QString::fromLatin1(b.name), b.place, QString::fromUtf8(b.text));
         connect(w, &QPushButton::clicked, this, b.action);
         m_hints->add(w, QString::fromUtf8(b.hint));
     }
-    m_hints->addBackground(picture(m_chartPanel, QStringLiteral("imgFattura"),
-                                   QRect(760, 598, 38, 38),
+    m_hints->addBackground(picture(m_chartPanel, QStringLiteral("imgFattura"), QRect(760, 598, 38, 38),
                                    art::glyph(QSize(38, 38), art::Glyph::Chart)));
 
     m_chartPanel->hide();
@@ -244,8 +229,8 @@ void StatsScreen::openYear() {
         for (int m = 0; m < monthly_costs::kMonths; ++m) {
             QLabel* month = m_months[static_cast<std::size_t>(m)];
             month->setText(monthly_costs::roundedText(sums.text(m)));
-            points.append({cost_rules::readAmount(month->text()).value_or(0), monthly_costs::label(m),
-                           monthly_costs::colour(m)});
+            points.append(
+                {cost_rules::readAmount(month->text()).value_or(0), monthly_costs::label(m), monthly_costs::colour(m)});
         }
         m_chart->setPoints(points);
         m_chart->show();
@@ -274,9 +259,8 @@ void StatsScreen::showPie() {
 void StatsScreen::print() {
     if (!m_ctx.dialogs->question(this, QStringLiteral("Si vuole stampare il presente grafico statistico?")))
         return;
-    const std::optional<QString> answer =
-        m_ctx.dialogs->input(this, QStringLiteral("Numero copie da stampare"), QStringLiteral("Copie:"),
-                             QStringLiteral("1"));
+    const std::optional<QString> answer = m_ctx.dialogs->input(this, QStringLiteral("Numero copie da stampare"),
+                                                               QStringLiteral("Copie:"), QStringLiteral("1"));
     if (!answer)
         return;
     const QString title = QStringLiteral("Statistiche costi mensili %1").arg(text::trimmed(m_year->text()));

@@ -27,8 +27,8 @@
 
 namespace {
 
-const QString kValidDateHint =
-    QStringLiteral("\n\r\n\rPer poter visualizzare il riepilogo è necessario indicare una data valida.");
+const QString kValidDateHint = QStringLiteral(
+    "\n\r\n\rPer poter visualizzare il riepilogo è necessario indicare una data valida.");
 
 const QColor kDarkBlue(0x00, 0x00, 0x8B);
 
@@ -111,8 +111,8 @@ private:
 } // namespace
 
 SummarySelectionScreen::SummarySelectionScreen(AppContext& ctx)
-    : AreaScreen(ctx, QStringLiteral("frmMenuRiepSpese"),
-                 QStringLiteral(" Vestrano 3.0 - Riepilogo costi sostenuti"), Window::Maximised) {
+    : AreaScreen(ctx, QStringLiteral("frmMenuRiepSpese"), QStringLiteral(" Vestrano 3.0 - Riepilogo costi sostenuti"),
+                 Window::Maximised) {
     using namespace screen_parts;
     setGradient(QColor(0x46, 0x82, 0xB4));
     QWidget* panel = centredPanel(screen_sizes::kAreaPanel);
@@ -131,7 +131,8 @@ SummarySelectionScreen::SummarySelectionScreen(AppContext& ctx)
     m_year->setGeometry(60, 182, 100, 32);
     m_year->setFont(entry);
     makeYearField(m_year);
-    new AfterKeys(m_year, [this] { mirrorYear(); }, true);
+    new AfterKeys(
+        m_year, [this] { mirrorYear(); }, true);
 
     m_plate = new QLineEdit(panel);
     m_plate->setObjectName(QStringLiteral("txtTipologia"));
@@ -146,18 +147,15 @@ SummarySelectionScreen::SummarySelectionScreen(AppContext& ctx)
                 m_plate->setText(shaped);
         },
         false);
-    auto* pick = glyphButton(panel, QStringLiteral("impCliente"), QRect(451, 187, 22, 22),
-                             art::Glyph::Find, QStringLiteral("Scegli un veicolo"));
+    auto* pick = glyphButton(panel, QStringLiteral("impCliente"), QRect(451, 187, 22, 22), art::Glyph::Find,
+                             QStringLiteral("Scegli un veicolo"));
     connect(pick, &QPushButton::clicked, this, [this] {
-        const VehicleSink sink{[this](const TSchedaVeicolo& card, qint64) {
-                                   m_plate->setText(card[TSchedaVeicolo::Targa]);
-                               },
-                               {}};
+        const VehicleSink sink{
+            [this](const TSchedaVeicolo& card, qint64) { m_plate->setText(card[TSchedaVeicolo::Targa]); }, {}};
         (new VehicleSearchScreen(m_ctx, this, QStringLiteral("riepspese"), sink))->present();
     });
 
-    m_reason =
-        cost_fields::makeListField(panel, QStringLiteral("txtCausale"), cost_rules::reasons(), 50);
+    m_reason = cost_fields::makeListField(panel, QStringLiteral("txtCausale"), cost_rules::reasons(), 50);
     m_reason->setGeometry(510, 182, 420, 32);
     m_reason->setFont(entry);
     m_reason->setEditText(QString()); // no reason: every reason
@@ -180,21 +178,19 @@ SummarySelectionScreen::SummarySelectionScreen(AppContext& ctx)
         group->setGeometry(g.x, 298, 420, 130);
         group->setFont(fonts::verdana(9, QFont::Bold));
         label(group, {}, QRect(20, 36, 90, 20), QStringLiteral("Giorno:"), caption);
-        QComboBox* day =
-            cost_fields::makeListField(group, QString::fromLatin1(g.day), cost_rules::days(), 2);
+        QComboBox* day = cost_fields::makeListField(group, QString::fromLatin1(g.day), cost_rules::days(), 2);
         day->setGeometry(20, 60, 80, 32);
         day->setFont(entry);
         cost_fields::makeDayField(day);
         cost_fields::clearSelectionOnFocus(day);
         label(group, {}, QRect(125, 36, 150, 20), QStringLiteral("Mese:"), caption);
-        QComboBox* month = cost_fields::makeListField(group, QString::fromLatin1(g.month),
-                                                      cost_rules::months(), 9);
+        QComboBox* month = cost_fields::makeListField(group, QString::fromLatin1(g.month), cost_rules::months(), 9);
         month->setGeometry(125, 60, 160, 32);
         month->setFont(entry);
         cost_fields::makeMonthField(month, Qt::CaseInsensitive);
         cost_fields::clearSelectionOnFocus(month);
-        QLabel* year = label(group, QString::fromLatin1(g.year), QRect(300, 52, 110, 46),
-                             QStringLiteral("ANNO"), {fonts::verdana(22, QFont::Bold), kDarkBlue});
+        QLabel* year = label(group, QString::fromLatin1(g.year), QRect(300, 52, 110, 46), QStringLiteral("ANNO"),
+                             {fonts::verdana(22, QFont::Bold), kDarkBlue});
         const bool start = g.x == 60;
         (start ? m_dayFrom : m_dayTo) = day;
         (start ? m_monthFrom : m_monthTo) = month;
@@ -222,16 +218,14 @@ SummarySelectionScreen::SummarySelectionScreen(AppContext& ctx)
         });
     });
 
-    auto* exit =
-        button(panel, QStringLiteral("btnEsci"), QRect(835, 476, 120, 40), QStringLiteral("Esci"));
+    auto* exit = button(panel, QStringLiteral("btnEsci"), QRect(835, 476, 120, 40), QStringLiteral("Esci"));
     connect(exit, &QPushButton::clicked, this, &QWidget::close);
 
     m_dateFrom = hiddenLabel(panel, QStringLiteral("lblDataInizio"));
     m_dateTo = hiddenLabel(panel, QStringLiteral("lblDataFine"));
     m_file = hiddenLabel(panel, QStringLiteral("lblFile"), QStringLiteral("FilePath"));
 
-    const QList<QWidget*> order{m_year,      m_plate, m_reason, m_dayFrom,
-                                m_monthFrom, m_dayTo, m_monthTo};
+    const QList<QWidget*> order{m_year, m_plate, m_reason, m_dayFrom, m_monthFrom, m_dayTo, m_monthTo};
     for (QWidget* field : order)
         addFocusFrame(field, 4);
     chainReturn(QList<QWidget*>(order) << m_show, false);
@@ -294,8 +288,8 @@ void SummarySelectionScreen::openSummary() {
     const QString from = text::trimmed(m_dateFrom->text());
     if (!cost_rules::isCalendarDate(from))
         return stop(false,
-                    QStringLiteral("Attenzione: la data ") + from + QStringLiteral(" di inizio intervallo non esiste.") +
-                        kValidDateHint,
+                    QStringLiteral("Attenzione: la data ") + from +
+                        QStringLiteral(" di inizio intervallo non esiste.") + kValidDateHint,
                     m_dayFrom);
     m_dateTo->setText(composeDate(m_dayTo, m_monthTo, m_yearTo));
     const QString to = text::trimmed(m_dateTo->text());

@@ -27,10 +27,9 @@ const QColor kMaroon(0x80, 0x00, 0x00);
 
 } // namespace
 
-SummaryViewScreen::SummaryViewScreen(AppContext& ctx, QWidget* opener, const SummaryAsked& asked,
-                                     QString& lastSearch)
-    : DialogScreen(ctx, opener, QStringLiteral("frmRiepSpese"), QStringLiteral(" Vestrano 3.0 - Riepilogo costi sostenuti"),
-                   Window::Maximised),
+SummaryViewScreen::SummaryViewScreen(AppContext& ctx, QWidget* opener, const SummaryAsked& asked, QString& lastSearch)
+    : DialogScreen(ctx, opener, QStringLiteral("frmRiepSpese"),
+                   QStringLiteral(" Vestrano 3.0 - Riepilogo costi sostenuti"), Window::Maximised),
       m_asked(asked) {
     setGradient(QColor(0x46, 0x82, 0xB4));
     auto* panel = new QWidget(this);
@@ -41,15 +40,13 @@ SummaryViewScreen::SummaryViewScreen(AppContext& ctx, QWidget* opener, const Sum
     centre->addWidget(panel, 0, Qt::AlignCenter);
 
     screen_parts::label(panel, QStringLiteral("lblTipologia"), QRect(20, 12, 180, 26),
-                        QStringLiteral("Targa selezionata:"),
-                        {fonts::verdana(12, QFont::Bold), Qt::white});
+                        QStringLiteral("Targa selezionata:"), {fonts::verdana(12, QFont::Bold), Qt::white});
     screen_parts::box(panel, QStringLiteral("shpTipologia"), QRect(205, 12, 420, 26), Qt::white);
-    m_plateTitle = screen_parts::label(
-        panel, QStringLiteral("titTipologia"), QRect(211, 12, 410, 26),
-        QStringLiteral("Tutte le targhe in archivio."), {fonts::verdana(12, QFont::Bold), kMaroon});
-    auto* help =
-        screen_parts::glyphButton(panel, QStringLiteral("imgGuida"), QRect(946, 10, 29, 28),
-                                  art::Glyph::Help, QStringLiteral("Guida"));
+    m_plateTitle = screen_parts::label(panel, QStringLiteral("titTipologia"), QRect(211, 12, 410, 26),
+                                       QStringLiteral("Tutte le targhe in archivio."),
+                                       {fonts::verdana(12, QFont::Bold), kMaroon});
+    auto* help = screen_parts::glyphButton(panel, QStringLiteral("imgGuida"), QRect(946, 10, 29, 28), art::Glyph::Help,
+                                           QStringLiteral("Guida"));
     connect(help, &QPushButton::clicked, this, [this] { help::openTopic(m_ctx, this, help::Topic::CostSummary); });
 
     screen_parts::label(panel, QStringLiteral("lblRigo01"), QRect(20, 46, 955, 18),
@@ -68,8 +65,8 @@ SummaryViewScreen::SummaryViewScreen(AppContext& ctx, QWidget* opener, const Sum
     m_findText->setGeometry(24, 92, 600, 30);
     m_findText->setFont(fonts::verdana(12, QFont::Bold));
     addFocusFrame(m_findText, 4);
-    QPushButton* find = screen_parts::button(panel, QStringLiteral("btnTrova"),
-                                             QRect(640, 90, 120, 34), QStringLiteral("Trova"));
+    QPushButton* find = screen_parts::button(panel, QStringLiteral("btnTrova"), QRect(640, 90, 120, 34),
+                                             QStringLiteral("Trova"));
 
     m_list = new ResultList(panel);
     m_list->setObjectName(QStringLiteral("lstRecords"));
@@ -79,25 +76,21 @@ SummaryViewScreen::SummaryViewScreen(AppContext& ctx, QWidget* opener, const Sum
 
     screen_parts::box(panel, QStringLiteral("shpTotali"), QRect(20, 566, 955, 62), Qt::white);
     screen_parts::label(panel, QStringLiteral("infIntervallo"), QRect(32, 570, 300, 26),
-                        QStringLiteral("Intervallo selezionato:"),
-                        {fonts::verdana(12, QFont::Bold), Qt::black});
-    m_interval = screen_parts::label(
-        panel, QStringLiteral("lblIntervallo"), QRect(330, 570, 633, 26),
-        QStringLiteral("Dal gg/mm/aaaa al gg/mm/aaaa"),
-        {fonts::verdana(12, QFont::Bold), kMaroon, Qt::AlignRight | Qt::AlignVCenter});
+                        QStringLiteral("Intervallo selezionato:"), {fonts::verdana(12, QFont::Bold), Qt::black});
+    m_interval = screen_parts::label(panel, QStringLiteral("lblIntervallo"), QRect(330, 570, 633, 26),
+                                     QStringLiteral("Dal gg/mm/aaaa al gg/mm/aaaa"),
+                                     {fonts::verdana(12, QFont::Bold), kMaroon, Qt::AlignRight | Qt::AlignVCenter});
     screen_parts::label(panel, QStringLiteral("infTotKmPercorsi"), QRect(32, 598, 300, 26),
-                        QStringLiteral("Totale costi sostenuti:"),
-                        {fonts::verdana(12, QFont::Bold), Qt::black});
-    m_total = screen_parts::label(
-        panel, QStringLiteral("lblTotCosti"), QRect(330, 598, 633, 26), QStringLiteral("0,00"),
-        {fonts::verdana(12, QFont::Bold), kMaroon, Qt::AlignRight | Qt::AlignVCenter});
+                        QStringLiteral("Totale costi sostenuti:"), {fonts::verdana(12, QFont::Bold), Qt::black});
+    m_total = screen_parts::label(panel, QStringLiteral("lblTotCosti"), QRect(330, 598, 633, 26),
+                                  QStringLiteral("0,00"),
+                                  {fonts::verdana(12, QFont::Bold), kMaroon, Qt::AlignRight | Qt::AlignVCenter});
     m_count = screen_parts::hiddenLabel(panel, QStringLiteral("lblConta"), QStringLiteral("0"));
 
-    QPushButton* print =
-        screen_parts::button(panel, QStringLiteral("btnStampa"), QRect(20, 642, 200, 38),
-                             QStringLiteral("Stampa riepilogo"));
-    QPushButton* exit = screen_parts::button(panel, QStringLiteral("btnEsci"),
-                                             QRect(855, 642, 120, 38), QStringLiteral("Esci"));
+    QPushButton* print = screen_parts::button(panel, QStringLiteral("btnStampa"), QRect(20, 642, 200, 38),
+                                              QStringLiteral("Stampa riepilogo"));
+    QPushButton* exit = screen_parts::button(panel, QStringLiteral("btnEsci"), QRect(855, 642, 120, 38),
+                                             QStringLiteral("Esci"));
     connect(print, &QPushButton::clicked, this, &SummaryViewScreen::print);
     connect(exit, &QPushButton::clicked, this, &QWidget::close);
 }

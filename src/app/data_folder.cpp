@@ -41,8 +41,7 @@ Resolved resolve(const Facts& facts) {
 }
 
 QString userSettingsFile() {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("vestrano"),
-                     QStringLiteral("vestrano"))
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("vestrano"), QStringLiteral("vestrano"))
         .fileName();
 }
 
@@ -96,8 +95,7 @@ bool seed(const QString& dataDir, const QString& deliveredDir, const QString& na
 }
 
 QString deliveredFile(const QString& dataDir, const QString& deliveredDir, const QString& name) {
-    if (QFileInfo::exists(dataDir + name) || deliveredDir.isEmpty() ||
-        !QFileInfo::exists(deliveredDir + name))
+    if (QFileInfo::exists(dataDir + name) || deliveredDir.isEmpty() || !QFileInfo::exists(deliveredDir + name))
         return dataDir + name;
     return deliveredDir + name;
 }

@@ -51,8 +51,7 @@ QString deliveredDir(const QString& executableFolder);
 
 // Copies the delivered file `name` (the password store) into `dataDir` when it has none. Never
 // replaces an existing file. False only when a copy was needed and failed.
-bool seed(const QString& dataDir, const QString& deliveredDir, const QString& name,
-          QString* error = nullptr);
+bool seed(const QString& dataDir, const QString& deliveredDir, const QString& name, QString* error = nullptr);
 
 // A file delivered with the program (the user guide): the data folder's own copy when there is
 // one, else the delivered copy, else the data folder's path (which then does not exist).

@@ -29,8 +29,8 @@ void WidgetDialogs::message(QWidget* parent, const QString& text) {
     box.exec();
 }
 
-std::optional<QString> WidgetDialogs::input(QWidget* parent, const QString& caption,
-                                            const QString& prompt, const QString& initial) {
+std::optional<QString> WidgetDialogs::input(QWidget* parent, const QString& caption, const QString& prompt,
+                                            const QString& initial) {
     QInputDialog box(parent);
     box.setWindowTitle(caption);
     box.setLabelText(prompt);

@@ -19,12 +19,12 @@ public:
     // One OK button, no icon.
     virtual void message(QWidget* parent, const QString& text) = 0;
     // nullopt when cancelled.
-    virtual std::optional<QString> input(QWidget* parent, const QString& caption,
-                                         const QString& prompt, const QString& initial) = 0;
+    virtual std::optional<QString> input(QWidget* parent, const QString& caption, const QString& prompt,
+                                         const QString& initial) = 0;
     // Empty when cancelled.
     virtual QString openFile(QWidget* parent, const QString& title, const QString& filter) = 0;
-    virtual QString saveFile(QWidget* parent, const QString& title, const QString& filter,
-                             const QString& proposedName, const QString& defaultExtension) = 0;
+    virtual QString saveFile(QWidget* parent, const QString& title, const QString& filter, const QString& proposedName,
+                             const QString& defaultExtension) = 0;
     // Empty when cancelled (and where no folder can be chosen).
     virtual QString chooseFolder(QWidget*, const QString& /*title*/, const QString& /*start*/) { return {}; }
 };
@@ -37,7 +37,7 @@ public:
     std::optional<QString> input(QWidget* parent, const QString& caption, const QString& prompt,
                                  const QString& initial) override;
     QString openFile(QWidget* parent, const QString& title, const QString& filter) override;
-    QString saveFile(QWidget* parent, const QString& title, const QString& filter,
-                     const QString& proposedName, const QString& defaultExtension) override;
+    QString saveFile(QWidget* parent, const QString& title, const QString& filter, const QString& proposedName,
+                     const QString& defaultExtension) override;
     QString chooseFolder(QWidget* parent, const QString& title, const QString& start) override;
 };

@@ -22,8 +22,8 @@ bool isYearFileName(const QString& name) {
 }
 
 bool isBareName(const QString& name) {
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
-           !name.contains(u'/') && !name.contains(u'\\') && !name.contains(QChar(0));
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") && !name.contains(u'/') &&
+           !name.contains(u'\\') && !name.contains(QChar(0));
 }
 
 QStringList folders() {
@@ -50,8 +50,8 @@ QList<Item> itemsIn(const QString& programDir, QString* problem) {
 
     if (!addTopLevel(QString::fromLatin1(VehicleFile::kFileName), TSchedaVeicolo::kRecordSize))
         return {};
-    QStringList years = dir.entryList({QStringLiteral("*.eur")}, QDir::Files | QDir::Dirs | QDir::System |
-                                                                     QDir::NoDotAndDotDot, QDir::Name);
+    QStringList years = dir.entryList({QStringLiteral("*.eur")},
+                                      QDir::Files | QDir::Dirs | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString& name : years)
         if (isYearFileName(name) && !addTopLevel(name, TSchedaCosto::kRecordSize))
             return {};

@@ -8,8 +8,8 @@
 namespace backup {
 
 struct Item {
-    QString entryName; // name inside the archive, '/'-separated, relative to the data folder
-    QString path;      // the file in the data folder
+    QString entryName;  // name inside the archive, '/'-separated, relative to the data folder
+    QString path;       // the file in the data folder
     int recordSize = 0; // for record files: they are saved as whole records only
 };
 

@@ -67,9 +67,8 @@ Outcome takeBackup(const QString& programDir, const QDateTime& now, Progress* pr
     }
 
     const QString finalPath = freePathFor(programDir, now);
-    const QString temporary = folder.filePath(QStringLiteral(".vestrano-%1-%2")
-                                                  .arg(QCoreApplication::applicationPid())
-                                                  .arg(QFileInfo(finalPath).fileName()));
+    const QString temporary = folder.filePath(
+        QStringLiteral(".vestrano-%1-%2").arg(QCoreApplication::applicationPid()).arg(QFileInfo(finalPath).fileName()));
     const auto fail = [&](const QString& why) {
         QFile::remove(temporary);
         out.error = why;

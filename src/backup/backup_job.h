@@ -9,8 +9,8 @@ namespace backup {
 
 struct Outcome {
     bool ok = false;
-    QString path;  // the new backup (for a restore: the backup of the data as it was before)
-    QString error; // why not, in Italian
+    QString path;             // the new backup (for a restore: the backup of the data as it was before)
+    QString error;            // why not, in Italian
     bool dataChanged = false; // a failed restore that could not put every file back
 };
 

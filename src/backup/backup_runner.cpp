@@ -76,7 +76,8 @@ bool BackupRunner::start(Job job, std::function<backup::Outcome(backup::Progress
     m_job = job;
     m_thread.reset(QThread::create([this, job, work = std::move(work)] {
         const backup::Outcome outcome = work(&m_progress);
-        QMetaObject::invokeMethod(this, [this, job, outcome] { end(job, outcome); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, job, outcome] { end(job, outcome); }, Qt::QueuedConnection);
     }));
     m_thread->start(QThread::LowPriority);
     m_tick.start();

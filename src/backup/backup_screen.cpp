@@ -27,9 +27,8 @@ const QString kIdleHint = QStringLiteral("Backup dei dati e ripristino da un bac
 } // namespace
 
 BackupScreen::BackupScreen(AppContext& ctx, QWidget* opener, BackupRunner& runner)
-    : DialogScreen(ctx, opener, QStringLiteral("frmBackup"),
-                   QStringLiteral(" Vestrano 3.0 - Backup e ripristino"), Window::FixedCentred,
-                   screen_sizes::kListWindow),
+    : DialogScreen(ctx, opener, QStringLiteral("frmBackup"), QStringLiteral(" Vestrano 3.0 - Backup e ripristino"),
+                   Window::FixedCentred, screen_sizes::kListWindow),
       m_runner(runner) {
     const ToolFrame frame = buildToolFrame(this, kIdleHint, 560);
     m_info = frame.info;
@@ -43,20 +42,16 @@ BackupScreen::BackupScreen(AppContext& ctx, QWidget* opener, BackupRunner& runne
 
     m_backupButton = screen_parts::pictureButton(
         this, QStringLiteral("cmdBackup"), QRect(20, 20, 190, 36),
-        art::buttonPicture(QSize(190, 36), QStringLiteral("Esegui backup ora")),
-        QStringLiteral("Esegui backup ora"));
-    m_restoreButton = screen_parts::pictureButton(
-        this, QStringLiteral("cmdRipristina"), QRect(220, 20, 190, 36),
-        art::buttonPicture(QSize(190, 36), QStringLiteral("Ripristina")),
-        QStringLiteral("Ripristina"));
+        art::buttonPicture(QSize(190, 36), QStringLiteral("Esegui backup ora")), QStringLiteral("Esegui backup ora"));
+    m_restoreButton = screen_parts::pictureButton(this, QStringLiteral("cmdRipristina"), QRect(220, 20, 190, 36),
+                                                  art::buttonPicture(QSize(190, 36), QStringLiteral("Ripristina")),
+                                                  QStringLiteral("Ripristina"));
     hints->add(m_backupButton, QStringLiteral("Salva ora una copia di tutti i dati nella cartella Backup."));
-    hints->add(m_restoreButton,
-               QStringLiteral("Rimette i dati come erano al momento del backup scelto."));
+    hints->add(m_restoreButton, QStringLiteral("Rimette i dati come erano al momento del backup scelto."));
 
     QWidget* container = frame.work;
     screen_parts::label(container, QStringLiteral("lblCartella"), QRect(8, 4, 826, 22),
-                        QStringLiteral("Cartella: %1")
-                            .arg(QDir::toNativeSeparators(backup::folderIn(ctx.programDir))),
+                        QStringLiteral("Cartella: %1").arg(QDir::toNativeSeparators(backup::folderIn(ctx.programDir))),
                         {QFont(QStringLiteral("Tahoma"), 9), QColor(0x20, 0x30, 0x60)});
 
     m_model = new QStandardItemModel(0, 6, this);
@@ -81,10 +76,10 @@ BackupScreen::BackupScreen(AppContext& ctx, QWidget* opener, BackupRunner& runne
         m_grid->setColumnWidth(i, widths[i]);
     hints->addBackground(m_grid->viewport());
 
-    connect(m_backupButton, &QPushButton::clicked, this, [this] { m_runner.startBackup(BackupRunner::Job::OnRequest); });
+    connect(m_backupButton, &QPushButton::clicked, this,
+            [this] { m_runner.startBackup(BackupRunner::Job::OnRequest); });
     connect(m_restoreButton, &QPushButton::clicked, this, [this] { restoreChosen(); });
-    connect(frame.help, &QPushButton::clicked, this,
-            [this] { help::openTopic(m_ctx, this, help::Topic::Backup); });
+    connect(frame.help, &QPushButton::clicked, this, [this] { help::openTopic(m_ctx, this, help::Topic::Backup); });
     connect(m_grid->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { updateButtons(); });
 
     connect(&m_runner, &BackupRunner::started, this, [this](BackupRunner::Job job) {

@@ -16,7 +16,9 @@ namespace backup {
 
 namespace {
 
-QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
+QString shown(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
 
 // One file of the data folder being replaced. Until the end, the file it replaces stays
 // reachable under `previous` (a second link to it, or a copy), so every replacement done so
@@ -94,8 +96,7 @@ bool checkRestorable(const ArchiveReader& archive, QString& error) {
     return true;
 }
 
-Outcome restoreBackup(const QString& programDir, const QString& archivePath, const QDateTime& now,
-                      Progress* progress) {
+Outcome restoreBackup(const QString& programDir, const QString& archivePath, const QDateTime& now, Progress* progress) {
     Outcome out;
     // Kept open to the end: the backup taken below may rotate this very archive away.
     ArchiveReader archive(archivePath);
@@ -135,9 +136,10 @@ Outcome restoreBackup(const QString& programDir, const QString& archivePath, con
         const bool extracted = saveWholeFile(
             r.fresh,
             [&](QIODevice& device, QString& error) {
-                return archive.read(static_cast<int>(i),
-                                    [&device](QByteArrayView block, QString& e) { return writeAll(device, block, e); },
-                                    error, progress);
+                return archive.read(
+                    static_cast<int>(i),
+                    [&device](QByteArrayView block, QString& e) { return writeAll(device, block, e); }, error,
+                    progress);
             },
             &why);
         if (!extracted)

@@ -17,7 +17,9 @@ namespace {
 
 constexpr qint64 kBlockBytes = 1 << 20;
 
-QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
+QString shown(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
 
 // Pictures and documents that are compressed already are stored as they are: deflating them
 // again costs time and gains nothing.
@@ -91,12 +93,11 @@ struct FileSource {
                 return -1;
             file.setFileName(item.path);
             if (!file.open(QIODevice::ReadOnly))
-                return fail(ZIP_ER_OPEN, QStringLiteral("impossibile leggere %1: %2")
-                                             .arg(shown(item.path), systemReason(errno)));
+                return fail(ZIP_ER_OPEN,
+                            QStringLiteral("impossibile leggere %1: %2").arg(shown(item.path), systemReason(errno)));
             // A record file only grows; any other file replaced meanwhile would come out mixed.
             if (item.recordSize == 0 ? file.size() != length : file.size() < length)
-                return fail(ZIP_ER_READ,
-                            QStringLiteral("%1 è cambiato durante il backup").arg(shown(item.path)));
+                return fail(ZIP_ER_READ, QStringLiteral("%1 è cambiato durante il backup").arg(shown(item.path)));
             done = 0;
             return 0;
         case ZIP_SOURCE_READ: {
@@ -124,8 +125,8 @@ struct FileSource {
             delete this;
             return 0;
         case ZIP_SOURCE_SUPPORTS:
-            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
-                                                  ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                                  ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
         default:
             zip_error_set(&error, ZIP_ER_OPNOTSUPP, 0);
             return -1;

@@ -1,9 +1,9 @@
 #include "calendar/calendar_export.h"
 
 #include "app/app_context.h"
-#include "ui/shared_messages.h"
 #include "calendar/deadline_calendar.h"
 #include "records/whole_file_save.h"
+#include "ui/shared_messages.h"
 #include "vehicles/vehicle_file.h"
 
 #include <QDir>

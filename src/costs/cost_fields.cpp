@@ -108,12 +108,11 @@ protected:
         if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
             const int k = key->key();
-            if (isReturn(k) || isFocusMove(k) || k == Qt::Key_Backspace || k == Qt::Key_Delete ||
-                k == Qt::Key_Left || k == Qt::Key_Right)
+            if (isReturn(k) || isFocusMove(k) || k == Qt::Key_Backspace || k == Qt::Key_Delete || k == Qt::Key_Left ||
+                k == Qt::Key_Right)
                 return false;
             const QString typed = key->text();
-            const bool accepted = typed.size() == 1 &&
-                                  ((typed[0] >= u'0' && typed[0] <= u'9') || typed[0] == u',') &&
+            const bool accepted = typed.size() == 1 && ((typed[0] >= u'0' && typed[0] <= u'9') || typed[0] == u',') &&
                                   !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
             return !accepted;
         }

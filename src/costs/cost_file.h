@@ -16,8 +16,7 @@ public:
     // `path` is the full path of the year file, as the cost screen keeps it in lblFile.
     explicit CostFile(const QString& path) : RecordFile(path, TSchedaCosto::kRecordSize) {}
     // For tests: any device.
-    explicit CostFile(std::unique_ptr<QIODevice> device)
-        : RecordFile(std::move(device), TSchedaCosto::kRecordSize) {}
+    explicit CostFile(std::unique_ptr<QIODevice> device) : RecordFile(std::move(device), TSchedaCosto::kRecordSize) {}
 
     TSchedaCosto entryAt(qint64 position) { return TSchedaCosto::decode(readAt(position)); }
     void updateAt(qint64 position, const TSchedaCosto& entry) { RecordFile::updateAt(position, entry.encode()); }

@@ -35,10 +35,13 @@ bool isUnpaid(QByteArrayView record) {
 }
 
 void collectUnpaid(RecordFile& file, std::vector<QString>& rows, int workers) {
-    parallel_scan::collectInOrder(file, rows, [](std::vector<QString>& part, int, QByteArrayView record) {
-        if (isUnpaid(record))
-            part.push_back(row(record));
-    }, workers);
+    parallel_scan::collectInOrder(
+        file, rows,
+        [](std::vector<QString>& part, int, QByteArrayView record) {
+            if (isUnpaid(record))
+                part.push_back(row(record));
+        },
+        workers);
 }
 
 FieldCriteria searchCriteria(const std::array<QString, 10>& texts) {
@@ -49,10 +52,13 @@ FieldCriteria searchCriteria(const std::array<QString, 10>& texts) {
 }
 
 void collect(RecordFile& file, const FieldCriteria& criteria, std::vector<QString>& rows, int workers) {
-    parallel_scan::collectInOrder(file, rows, [&](std::vector<QString>& part, int, QByteArrayView record) {
-        if (criteria.matches(record))
-            part.push_back(row(record));
-    }, workers);
+    parallel_scan::collectInOrder(
+        file, rows,
+        [&](std::vector<QString>& part, int, QByteArrayView record) {
+            if (criteria.matches(record))
+                part.push_back(row(record));
+        },
+        workers);
 }
 
 } // namespace cost_list

@@ -27,9 +27,9 @@ bool isUnpaid(QByteArrayView record);
 void collectUnpaid(RecordFile& file, std::vector<QString>& rows, int workers = parallel_work::defaultWorkers());
 
 // The fields the cost search looks in, in the order of its criteria fields on screen.
-inline constexpr std::array<C::Field, 10> kSearchFields = {
-    C::Data, C::Causale, C::Conducente, C::Pagatore, C::Beneficiario,
-    C::Targa, C::Marca, C::Modello, C::Descrizione, C::Note};
+inline constexpr std::array<C::Field, 10> kSearchFields = {C::Data,         C::Causale, C::Conducente, C::Pagatore,
+                                                           C::Beneficiario, C::Targa,   C::Marca,      C::Modello,
+                                                           C::Descrizione,  C::Note};
 
 FieldCriteria searchCriteria(const std::array<QString, 10>& texts);
 // Appends the row of every entry that matches, in file order. Throws RecordFileError.

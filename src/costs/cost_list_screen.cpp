@@ -19,9 +19,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-CostListScreen::CostListScreen(AppContext& ctx, QWidget* opener, const QString& name,
-                               const QString& caption, const QString& printTitle,
-                               const QString& yearFile)
+CostListScreen::CostListScreen(AppContext& ctx, QWidget* opener, const QString& name, const QString& caption,
+                               const QString& printTitle, const QString& yearFile)
     : DialogScreen(ctx, opener, name, caption, Window::FixedCentred, screen_sizes::kListWindow),
       m_printTitle(printTitle), m_yearFile(yearFile) {
     setGradient(QColor(0x46, 0x82, 0xB4));
@@ -37,8 +36,8 @@ void CostListScreen::buildResults(QWidget* panel, const QString& banner) {
     m_findText->setFont(fonts::verdana(12, QFont::Bold));
     m_findText->setGeometry(56, 114, 553, 28);
     addFocusFrame(m_findText, 4);
-    auto* find = screen_parts::dialogButton(panel, QStringLiteral("btnTrova"),
-                                            QRect(620, 112, 161, 32), QStringLiteral("Trova"));
+    auto* find = screen_parts::dialogButton(panel, QStringLiteral("btnTrova"), QRect(620, 112, 161, 32),
+                                            QStringLiteral("Trova"));
 
     m_list = new ResultList(panel);
     m_list->setGeometry(16, 152, 801, 273);
@@ -48,10 +47,10 @@ void CostListScreen::buildResults(QWidget* panel, const QString& banner) {
 
     criteria_panel::resultsHint(panel);
 
-    auto* close = screen_parts::dialogButton(panel, QStringLiteral("btnChiudi"),
-                                             QRect(8, 486, 161, 32), QStringLiteral("Chiudi"));
-    auto* print = screen_parts::dialogButton(panel, QStringLiteral("btnStampa"),
-                                             QRect(664, 486, 161, 32), QStringLiteral("Stampa"));
+    auto* close = screen_parts::dialogButton(panel, QStringLiteral("btnChiudi"), QRect(8, 486, 161, 32),
+                                             QStringLiteral("Chiudi"));
+    auto* print = screen_parts::dialogButton(panel, QStringLiteral("btnStampa"), QRect(664, 486, 161, 32),
+                                             QStringLiteral("Stampa"));
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     connect(print, &QPushButton::clicked, this, &CostListScreen::print);
 }

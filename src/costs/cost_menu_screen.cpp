@@ -36,10 +36,8 @@ struct Column {
 
 constexpr Column kColumns[] = {
     {"shpConsumi", "Crea o aggiorna schede costi:", "btnApriConsumi", "costi", art::Tile::Costs, 8},
-    {"shpRiepConsumi", "Visualizza riepilogo:", "btnApriRiepConsumi", "RiepSpese", art::Tile::Fleet,
-     337},
-    {"shpRiepStats", "Mostra grafici statistici:", "btnApriRiepStats", "stats",
-     art::Tile::Deadlines, 666},
+    {"shpRiepConsumi", "Visualizza riepilogo:", "btnApriRiepConsumi", "RiepSpese", art::Tile::Fleet, 337},
+    {"shpRiepStats", "Mostra grafici statistici:", "btnApriRiepStats", "stats", art::Tile::Deadlines, 666},
 };
 
 screen_parts::TextLook captionLook() {
@@ -49,8 +47,8 @@ screen_parts::TextLook captionLook() {
 } // namespace
 
 CostMenuScreen::CostMenuScreen(AppContext& ctx)
-    : AreaScreen(ctx, QStringLiteral("frmMenuCosti"),
-                 QStringLiteral(" Vestrano 3.0 - Costi sostenuti"), Window::Maximised) {
+    : AreaScreen(ctx, QStringLiteral("frmMenuCosti"), QStringLiteral(" Vestrano 3.0 - Costi sostenuti"),
+                 Window::Maximised) {
     using namespace screen_parts;
     QWidget* panel = centredPanel(screen_sizes::kAreaPanel);
 
@@ -58,8 +56,7 @@ CostMenuScreen::CostMenuScreen(AppContext& ctx)
 
     box(panel, QStringLiteral("shpTitolo"), QRect(8, 6, 978, 130), Qt::white);
     picture(panel, QStringLiteral("imgTitolo"), QRect(20, 14, 954, 60),
-            art::words(QSize(954, 60), QStringLiteral("COSTI SOSTENUTI"), QColor(0xD0, 0x10, 0x10),
-                       40));
+            art::words(QSize(954, 60), QStringLiteral("COSTI SOSTENUTI"), QColor(0xD0, 0x10, 0x10), 40));
     label(panel, QStringLiteral("lblInformazioni"), QRect(30, 80, 934, 48),
           QStringLiteral("In questo ambiente è possibile registrare i costi sostenuti per ciascun "
                          "veicolo, nonché visualizzarne il riepilogo e i grafici statistici."),
@@ -71,9 +68,8 @@ CostMenuScreen::CostMenuScreen(AppContext& ctx)
         label(panel, {}, QRect(c.x + 20, 156, 280, 30), QString::fromUtf8(c.title), captionLook());
         const QRect picturePlace(c.x + 20, 192, 280, 300);
         picture(panel, {}, picturePlace, art::tile(picturePlace.size(), c.tile));
-        QPushButton* open =
-            button(panel, QString::fromLatin1(c.button), QRect(c.x + 185, 548, 115, 40),
-                   QStringLiteral("Apri"), fonts::verdana(11, QFont::Bold));
+        QPushButton* open = button(panel, QString::fromLatin1(c.button), QRect(c.x + 185, 548, 115, 40),
+                                   QStringLiteral("Apri"), fonts::verdana(11, QFont::Bold));
         const QString mark = QString::fromLatin1(c.mark);
         if (mark == kCostsMark) {
             openYearButton = open;
@@ -94,12 +90,11 @@ CostMenuScreen::CostMenuScreen(AppContext& ctx)
     chainReturn({m_year, openYearButton}, false); // Return goes to the open button
 
     box(panel, QStringLiteral("shpCalce"), QRect(8, 626, 978, 56), Qt::white);
-    auto* guide = glyphButton(panel, QStringLiteral("imgGuida"), QRect(20, 638, 32, 32),
-                              art::Glyph::Help, QStringLiteral("Guida"));
-    connect(guide, &QPushButton::clicked, this,
-            [this] { help::openTopic(m_ctx, this, help::Topic::Costs); });
-    auto* exit = glyphButton(panel, QStringLiteral("imgEsci"), QRect(942, 638, 32, 32),
-                             art::Glyph::Exit, QStringLiteral("Esci"));
+    auto* guide = glyphButton(panel, QStringLiteral("imgGuida"), QRect(20, 638, 32, 32), art::Glyph::Help,
+                              QStringLiteral("Guida"));
+    connect(guide, &QPushButton::clicked, this, [this] { help::openTopic(m_ctx, this, help::Topic::Costs); });
+    auto* exit = glyphButton(panel, QStringLiteral("imgEsci"), QRect(942, 638, 32, 32), art::Glyph::Exit,
+                             QStringLiteral("Esci"));
     connect(exit, &QPushButton::clicked, this, &QWidget::close);
 }
 

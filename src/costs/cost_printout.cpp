@@ -42,7 +42,8 @@ QList<Line> lines(const TSchedaCosto& entry) {
         {QStringLiteral("Pagatore:"), v(C::Pagatore) + tel + v(C::RecPagatore)},
         {QStringLiteral("Beneficiario:"), v(C::Beneficiario) + tel + v(C::RecBeneficiario)},
         {QStringLiteral("Conduttore o responsabile:"), v(C::Conducente) + tel + v(C::Recapito)},
-        {QStringLiteral("Pagamento saldato:"), v(C::Saldato) == C::paid() ? QStringLiteral("Sì") : QStringLiteral("No")},
+        {QStringLiteral("Pagamento saldato:"),
+         v(C::Saldato) == C::paid() ? QStringLiteral("Sì") : QStringLiteral("No")},
         {QStringLiteral("Note:"), v(C::Note)},
     };
 }
@@ -61,17 +62,13 @@ bool drawDocument(QPrinter& printer, const QList<Line>& lines, const QDateTime& 
 
     // The title font's height gives the margin and indent unit (X) and the line unit (Y).
     const auto heightOf = [&](const QString& text) {
-        return qRound(QFontMetricsF(font, &printer)
-                          .boundingRect(QRectF(), Qt::TextSingleLine, text)
-                          .height());
+        return qRound(QFontMetricsF(font, &printer).boundingRect(QRectF(), Qt::TextSingleLine, text).height());
     };
     const int x = heightOf(QStringLiteral("X"));
     const int lineUnit = heightOf(QStringLiteral("Y"));
     const int right = printer.width() - x;
     const int bottom = printer.height() - kBottomGap;
-    const auto area = [&](int left, int top) {
-        return QRect(QPoint(left, top), QPoint(right, bottom));
-    };
+    const auto area = [&](int left, int top) { return QRect(QPoint(left, top), QPoint(right, bottom)); };
 
     int y = lineUnit;
     painter.drawText(area(x, y), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
@@ -91,17 +88,15 @@ bool drawDocument(QPrinter& printer, const QList<Line>& lines, const QDateTime& 
     painter.setFont(courier(12, true, true));
     painter.drawText(area(x, y), Qt::AlignLeft | Qt::AlignTop,
                      QStringLiteral("Stampa eseguita in data ") + formats::date(printedAt.date()) +
-                         QStringLiteral(" alle ore ") +
-                         printedAt.time().toString(QStringLiteral("HH:mm:ss")));
+                         QStringLiteral(" alle ore ") + printedAt.time().toString(QStringLiteral("HH:mm:ss")));
     return painter.end();
 }
 
 void print(AppContext& ctx, QWidget* costScreen, const TSchedaCosto& entry) {
     if (!ctx.dialogs->question(costScreen, QStringLiteral("Si vuole stampare la presente scheda?")))
         return;
-    const std::optional<QString> answer =
-        ctx.dialogs->input(costScreen, QStringLiteral("Numero copie da stampare"),
-                           QStringLiteral("Copie:"), QStringLiteral("1"));
+    const std::optional<QString> answer = ctx.dialogs->input(costScreen, QStringLiteral("Numero copie da stampare"),
+                                                             QStringLiteral("Copie:"), QStringLiteral("1"));
     if (!answer)
         return;
 

@@ -8,9 +8,30 @@
 // One cost entry of a year file: 24 ShortText fields, 1627 bytes.
 struct TSchedaCosto {
     enum Field {
-        Giorno, Mese, Anno, Data, Luogo, Veicolo, Marca, Modello, Colore, Alimentazione, Targa,
-        Causale, Descrizione, Modalita, Estremi, Importo, Pagatore, RecPagatore, Beneficiario,
-        RecBeneficiario, Conducente, Recapito, Saldato, Note,
+        Giorno,
+        Mese,
+        Anno,
+        Data,
+        Luogo,
+        Veicolo,
+        Marca,
+        Modello,
+        Colore,
+        Alimentazione,
+        Targa,
+        Causale,
+        Descrizione,
+        Modalita,
+        Estremi,
+        Importo,
+        Pagatore,
+        RecPagatore,
+        Beneficiario,
+        RecBeneficiario,
+        Conducente,
+        Recapito,
+        Saldato,
+        Note,
         FieldCount
     };
     static constexpr int kRecordSize = 1627;

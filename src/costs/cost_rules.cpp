@@ -10,11 +10,10 @@ namespace cost_rules {
 
 namespace {
 
-const QStringList kLowerMonths = {
-    QStringLiteral("gennaio"), QStringLiteral("febbraio"), QStringLiteral("marzo"),
-    QStringLiteral("aprile"),  QStringLiteral("maggio"),   QStringLiteral("giugno"),
-    QStringLiteral("luglio"),  QStringLiteral("agosto"),   QStringLiteral("settembre"),
-    QStringLiteral("ottobre"), QStringLiteral("novembre"), QStringLiteral("dicembre")};
+const QStringList kLowerMonths = {QStringLiteral("gennaio"), QStringLiteral("febbraio"), QStringLiteral("marzo"),
+                                  QStringLiteral("aprile"),  QStringLiteral("maggio"),   QStringLiteral("giugno"),
+                                  QStringLiteral("luglio"),  QStringLiteral("agosto"),   QStringLiteral("settembre"),
+                                  QStringLiteral("ottobre"), QStringLiteral("novembre"), QStringLiteral("dicembre")};
 
 constexpr int kSignificantDigits = 15;
 constexpr int kAmountDecimals = 4;
@@ -117,26 +116,33 @@ std::optional<Decimal> readDecimal(const QString& text) {
 
 const QStringList& vehicleTypes() {
     static const QStringList kTypes = {
-        QStringLiteral("Autobus"),      QStringLiteral("Autocarro"),   QStringLiteral("Autovettura"),
-        QStringLiteral("Camper"),       QStringLiteral("Ciclomotore"), QStringLiteral("Furgoncino"),
-        QStringLiteral("Furgone"),      QStringLiteral("Imbarcazione"), QStringLiteral("Mezzo agricolo"),
-        QStringLiteral("Motocarro"),    QStringLiteral("Motociclo"),   QStringLiteral("Motoscafo"),
-        QStringLiteral("Natante"),      QStringLiteral("Rimorchio"),   QStringLiteral("Roulotte"),
-        QStringLiteral("Scooter"),      QStringLiteral("Trattore"),    QStringLiteral("Veicolo edile"),
+        QStringLiteral("Autobus"),   QStringLiteral("Autocarro"),    QStringLiteral("Autovettura"),
+        QStringLiteral("Camper"),    QStringLiteral("Ciclomotore"),  QStringLiteral("Furgoncino"),
+        QStringLiteral("Furgone"),   QStringLiteral("Imbarcazione"), QStringLiteral("Mezzo agricolo"),
+        QStringLiteral("Motocarro"), QStringLiteral("Motociclo"),    QStringLiteral("Motoscafo"),
+        QStringLiteral("Natante"),   QStringLiteral("Rimorchio"),    QStringLiteral("Roulotte"),
+        QStringLiteral("Scooter"),   QStringLiteral("Trattore"),     QStringLiteral("Veicolo edile"),
         QStringLiteral("Yacht")};
     return kTypes;
 }
 
 const QStringList& reasons() {
-    static const QStringList kReasons = {
-        QStringLiteral("Acquisto accessori"),     QStringLiteral("Assicurazione"),
-        QStringLiteral("Bollino blu"),            QStringLiteral("Bollo"),
-        QStringLiteral("Cambio filtri"),          QStringLiteral("Cambio olio"),
-        QStringLiteral("Cambio pneumatici"),      QStringLiteral("Costi vari"),
-        QStringLiteral("Manutenzione ordinaria"), QStringLiteral("Manutenzione straordinaria"),
-        QStringLiteral("Multa"),                  QStringLiteral("Revisione"),
-        QStringLiteral("Revisione freni"),        QStringLiteral("Rifornimento carburante"),
-        QStringLiteral("Riparazioni"),            QStringLiteral("Tagliando")};
+    static const QStringList kReasons = {QStringLiteral("Acquisto accessori"),
+                                         QStringLiteral("Assicurazione"),
+                                         QStringLiteral("Bollino blu"),
+                                         QStringLiteral("Bollo"),
+                                         QStringLiteral("Cambio filtri"),
+                                         QStringLiteral("Cambio olio"),
+                                         QStringLiteral("Cambio pneumatici"),
+                                         QStringLiteral("Costi vari"),
+                                         QStringLiteral("Manutenzione ordinaria"),
+                                         QStringLiteral("Manutenzione straordinaria"),
+                                         QStringLiteral("Multa"),
+                                         QStringLiteral("Revisione"),
+                                         QStringLiteral("Revisione freni"),
+                                         QStringLiteral("Rifornimento carburante"),
+                                         QStringLiteral("Riparazioni"),
+                                         QStringLiteral("Tagliando")};
     return kReasons;
 }
 
@@ -186,9 +192,18 @@ bool isLeapYear(int year) {
 
 int daysInMonth(int month, int year) {
     switch (month) {
-    case 1: case 3: case 5: case 7: case 8: case 10: case 12:
+    case 1:
+    case 3:
+    case 5:
+    case 7:
+    case 8:
+    case 10:
+    case 12:
         return 31;
-    case 4: case 6: case 9: case 11:
+    case 4:
+    case 6:
+    case 9:
+    case 11:
         return 30;
     case 2:
         return isLeapYear(year) ? 29 : 28;

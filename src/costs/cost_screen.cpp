@@ -75,11 +75,16 @@ const FieldPlace kPlaces[] = {
 
 // Before the browse group.
 const RecordTool kToolsBefore[] = {
-    {"cmdNuovo", art::Glyph::New, nullptr, "Nuova scheda", "Prepara la schermata per la registrazione di una nuova scheda.",
-     Qt::CTRL | Qt::Key_N},
+    {"cmdNuovo", art::Glyph::New, nullptr, "Nuova scheda",
+     "Prepara la schermata per la registrazione di una nuova scheda.", Qt::CTRL | Qt::Key_N},
     {"cmdSalva", art::Glyph::Save, nullptr, "Salva", "Salva la scheda corrente in archivio.", Qt::CTRL | Qt::Key_S},
     {"cmdTrova", art::Glyph::Find, nullptr, "Trova", "Trova una scheda in archivio.", Qt::CTRL | Qt::Key_F},
-    {"cmdImporta", art::Glyph::Open, "IMPORTA VEICOLO", "Importa veicolo", "Importa i dati dal Parco Automezzi.", {},
+    {"cmdImporta",
+     art::Glyph::Open,
+     "IMPORTA VEICOLO",
+     "Importa veicolo",
+     "Importa i dati dal Parco Automezzi.",
+     {},
      14},
     {"cmdStampa", art::Glyph::Print, nullptr, "Stampa", "Stampa la scheda corrente.", Qt::CTRL | Qt::Key_P, 14},
     {"cmdEsporta", art::Glyph::Export, nullptr, "Esporta in Excel",
@@ -88,8 +93,13 @@ const RecordTool kToolsBefore[] = {
 
 // After the browse group.
 const RecordTool kToolsAfter[] = {
-    {"cmdSospese", art::Glyph::Unpaid, "DA SALDARE", "Da saldare", "Visualizza il riepilogo dei pagamenti da saldare.",
-     {}, 14},
+    {"cmdSospese",
+     art::Glyph::Unpaid,
+     "DA SALDARE",
+     "Da saldare",
+     "Visualizza il riepilogo dei pagamenti da saldare.",
+     {},
+     14},
     {"cmdGuida", art::Glyph::Help, nullptr, "Guida", "Visualizza la pagina della guida sensibile al contesto.",
      Qt::Key_F1, 14},
     {"cmdEsci", art::Glyph::Exit, nullptr, "Esci", "Esci da questa schermata di lavoro.", Qt::Key_Escape},
@@ -119,8 +129,7 @@ CostScreen::CostScreen(AppContext& ctx)
     buildStatusLine(panel, QColor(0x6A, 0x5A, 0xCD), kReady);
 
     for (const char* name : {"lblFile", "lblData"}) {
-        (name[3] == 'F' ? m_file : m_date) =
-            screen_parts::hiddenLabel(panel, QString::fromLatin1(name));
+        (name[3] == 'F' ? m_file : m_date) = screen_parts::hiddenLabel(panel, QString::fromLatin1(name));
     }
 
     buildToolbar(panel);
@@ -137,7 +146,8 @@ void CostScreen::buildToolbar(QWidget* panel) {
     buildToolBar(panel, kToolBarPlace, {kToolsBefore, 14, kToolsAfter});
     connectTool("cmdNuovo", [this] { clearEntry(); });
     connectTool("cmdSalva", [this] { save(); });
-    connectTool("cmdTrova", [this] { openList(new CostSearchScreen(m_ctx, this, QStringLiteral("Costi"), yearFile())); });
+    connectTool("cmdTrova",
+                [this] { openList(new CostSearchScreen(m_ctx, this, QStringLiteral("Costi"), yearFile())); });
     connectTool("cmdSospese", [this] { openList(new UnpaidListScreen(m_ctx, this, yearFile())); });
     connectTool("cmdImporta", [this] { importVehicle(); });
     connectTool("cmdEsporta", [this] { cost_export::open(m_ctx, this, yearFile()); });
@@ -157,9 +167,8 @@ void CostScreen::buildSections(QWidget* panel) {
                                  {fonts::verdana(24, QFont::Bold), QColor(0x10, 0x2A, 0x60)});
     screen_parts::picture(panel, QStringLiteral("imgCalendario"), QRect(906, 78, 56, 56),
                           art::glyph(QSize(56, 56), art::Glyph::Calendar));
-    screen_parts::picture(
-        panel, QStringLiteral("imgEuro"), QRect(34, 486, 48, 48),
-        art::words(QSize(48, 48), QStringLiteral("€"), QColor(0x20, 0x50, 0x20), 40));
+    screen_parts::picture(panel, QStringLiteral("imgEuro"), QRect(34, 486, 48, 48),
+                          art::words(QSize(48, 48), QStringLiteral("€"), QColor(0x20, 0x50, 0x20), 40));
 
     m_fields = QList<QWidget*>(C::FieldCount, nullptr);
     QList<QWidget*> order;
@@ -191,7 +200,7 @@ void CostScreen::buildSections(QWidget* panel) {
                 cost_fields::makeDayField(combo);
             else if (place.kind == Kind::Month)
                 cost_fields::makeMonthField(combo, Qt::CaseSensitive);
-            (place.field == C::Veicolo ? m_type
+            (place.field == C::Veicolo  ? m_type
              : place.field == C::Giorno ? m_day
              : place.field == C::Mese   ? m_month
                                         : m_reason) = combo;
@@ -200,10 +209,9 @@ void CostScreen::buildSections(QWidget* panel) {
         field->setFont(fonts::verdana(place.kind == Kind::Amount ? 20 : 12, QFont::Bold));
         field->setGeometry(place.rect);
 
-        const QRect captionPlace =
-            place.kind == Kind::Amount
-                ? QRect(92, place.rect.y(), 150, place.rect.height())
-                : QRect(place.rect.x(), place.rect.y() - 19, place.rect.width(), 17);
+        const QRect captionPlace = place.kind == Kind::Amount
+                                       ? QRect(92, place.rect.y(), 150, place.rect.height())
+                                       : QRect(place.rect.x(), place.rect.y() - 19, place.rect.width(), 17);
         screen_parts::label(panel, {}, captionPlace, QString::fromUtf8(place.caption), caption);
 
         addFocusFrame(field, 4);
@@ -222,8 +230,7 @@ void CostScreen::buildSections(QWidget* panel) {
     // The toolbar is full: the import stands in the free corner of the people section.
     auto* importFile = screen_parts::pictureButton(
         panel, QStringLiteral("cmdImportaFile"), QRect(800, 500, 170, 36),
-        art::buttonPicture(QSize(170, 36), QStringLiteral("Importa da file...")),
-        QStringLiteral("Importa da file..."));
+        art::buttonPicture(QSize(170, 36), QStringLiteral("Importa da file...")), QStringLiteral("Importa da file..."));
     m_hints->add(importFile, QStringLiteral("Importa da file i costi di un foglio di calcolo salvato come CSV."));
     connect(importFile, &QPushButton::clicked, this, [this] { csv_import::openForCosts(m_ctx, this, yearFile()); });
 }
@@ -308,7 +315,8 @@ void CostScreen::showStoredRecord(const QByteArray& record, qint64 position) {
 bool CostScreen::checkBeforeSave() {
     const RequiredCheck required[] = {
         {C::Giorno, "Attenzione: per salvare la scheda è necessario indicare il giorno del pagamento."},
-        {C::Giorno, "Attenzione: per salvare la scheda è necessario indicare il giorno del pagamento usando due cifre."},
+        {C::Giorno,
+         "Attenzione: per salvare la scheda è necessario indicare il giorno del pagamento usando due cifre."},
         {C::Mese, "Attenzione: per salvare la scheda è necessario indicare il mese del pagamento."},
         {C::Causale, "Attenzione: per salvare la scheda è necessario indicare la causale del pagamento."},
         {C::Marca, "Attenzione: per salvare la scheda è necessario indicare la marca del veicolo."},
@@ -319,9 +327,7 @@ bool CostScreen::checkBeforeSave() {
     };
     for (std::size_t i = 0; i < std::size(required); ++i) {
         const QString value = text::trimmed(fieldText(required[i].field));
-        const bool failed = i == 1   ? value.size() < 2
-                            : i == 7 ? cost_rules::monthNumber(value) == 0
-                                     : value.isEmpty();
+        const bool failed = i == 1 ? value.size() < 2 : i == 7 ? cost_rules::monthNumber(value) == 0 : value.isEmpty();
         if (failed) {
             m_ctx.dialogs->notice(this, NoticeKind::Warning, QString::fromUtf8(required[i].warning));
             m_fields[required[i].field]->setFocus();
@@ -332,9 +338,10 @@ bool CostScreen::checkBeforeSave() {
                          u'/' + text::trimmed(m_year->text());
     m_date->setText(date);
     if (!cost_rules::isCalendarDate(date)) {
-        m_ctx.dialogs->message(this, QStringLiteral("Attenzione: la data ") + date + QStringLiteral(" non esiste.") +
-                                         QStringLiteral("\n\r\n\r") +
-                                         QStringLiteral("Per poter salvare la scheda è necessario indicare una data valida."));
+        m_ctx.dialogs->message(
+            this, QStringLiteral("Attenzione: la data ") + date + QStringLiteral(" non esiste.") +
+                      QStringLiteral("\n\r\n\r") +
+                      QStringLiteral("Per poter salvare la scheda è necessario indicare una data valida."));
         m_day->setFocus();
         return false;
     }
@@ -372,8 +379,12 @@ void CostScreen::takeVehicle(const TSchedaVeicolo& card) {
     using V = TSchedaVeicolo;
     // In this order, as the field rules may react to each.
     const std::pair<C::Field, V::Field> pairs[] = {
-        {C::Veicolo, V::Tipo},   {C::Marca, V::Marca},         {C::Modello, V::Modello},
-        {C::Colore, V::Colore}, {C::Alimentazione, V::Alimentazione}, {C::Targa, V::Targa},
+        {C::Veicolo, V::Tipo},
+        {C::Marca, V::Marca},
+        {C::Modello, V::Modello},
+        {C::Colore, V::Colore},
+        {C::Alimentazione, V::Alimentazione},
+        {C::Targa, V::Targa},
     };
     for (const auto& [entryField, cardField] : pairs)
         setFieldText(entryField, card[cardField]);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/record_screen.h"
 #include "costs/cost_record.h"
+#include "ui/record_screen.h"
 
 #include <QList>
 

@@ -2,11 +2,11 @@
 #include "ui/fonts.h"
 
 #include "app/app_context.h"
-#include "ui/shared_messages.h"
 #include "costs/cost_file.h"
 #include "costs/cost_list.h"
 #include "lists/criteria_panel.h"
 #include "lists/result_list.h"
+#include "ui/shared_messages.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -32,8 +32,7 @@ const std::array<criteria_panel::Criterion, 10> kCriteria = {{
 
 } // namespace
 
-CostSearchScreen::CostSearchScreen(AppContext& ctx, QWidget* opener, const QString& callerMark,
-                                   const QString& yearFile)
+CostSearchScreen::CostSearchScreen(AppContext& ctx, QWidget* opener, const QString& callerMark, const QString& yearFile)
     : CostListScreen(ctx, opener, QStringLiteral("frmTrovaCosti"), QStringLiteral(" Trova costi sostenuti in archivio"),
                      QStringLiteral("Riepilogo costi sostenuti"), yearFile) {
     const criteria_panel::Panels panels = criteria_panel::makePanels(this);
@@ -41,9 +40,9 @@ CostSearchScreen::CostSearchScreen(AppContext& ctx, QWidget* opener, const QStri
     m_resultsPanel = panels.results;
     buildCriteria(m_criteriaPanel);
     buildResults(m_resultsPanel, QStringLiteral("COSTI SOSTENUTI TROVATI"));
-    m_found = screen_parts::label(
-        m_resultsPanel, QStringLiteral("lblTrovate"), QRect(180, 492, 473, 22),
-        QStringLiteral("Il presente riepilogo contiene 0 schede"), criteria_panel::noticeLook());
+    m_found = screen_parts::label(m_resultsPanel, QStringLiteral("lblTrovate"), QRect(180, 492, 473, 22),
+                                  QStringLiteral("Il presente riepilogo contiene 0 schede"),
+                                  criteria_panel::noticeLook());
     m_memory = screen_parts::hiddenLabel(m_resultsPanel, QStringLiteral("lblMemory"), callerMark);
 }
 

@@ -51,8 +51,7 @@ void makeYearField(QLineEdit* field) {
     new YearKeys(field);
     // Keys are only one way in: paste and drop go through the validator, so no text but
     // digits can reach the year file's name.
-    field->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), field));
+    field->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), field));
 }
 
 bool isYearText(const QString& text) {

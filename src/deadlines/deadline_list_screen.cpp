@@ -2,12 +2,12 @@
 #include "ui/fonts.h"
 
 #include "app/app_context.h"
-#include "ui/shared_messages.h"
-#include "ui/screen_parts.h"
-#include "ui/artwork.h"
 #include "lists/list_printout.h"
 #include "lists/result_list.h"
 #include "records/text_rules.h"
+#include "ui/artwork.h"
+#include "ui/screen_parts.h"
+#include "ui/shared_messages.h"
 #include "vehicles/vehicle_file.h"
 
 #include <QCloseEvent>
@@ -32,25 +32,22 @@ DeadlineListScreen::DeadlineListScreen(AppContext& ctx, QWidget* opener, deadlin
     panel->setGeometry(14, 14, 902, 560);
     screen_parts::box(panel, QStringLiteral("shpStampa"), QRect(0, 0, 902, 560), Qt::white);
 
-    screen_parts::picture(panel, QStringLiteral("icoAuto"), QRect(20, 8, 110, 62),
-                          art::car(QSize(110, 62)));
-    screen_parts::picture(
-        panel, QStringLiteral("icoTipoScadenze"), QRect(20, 76, 862, 26),
-        art::strip(QSize(862, 26), text::trimmed(windowTitle()).toUpper(), kOrange));
+    screen_parts::picture(panel, QStringLiteral("icoAuto"), QRect(20, 8, 110, 62), art::car(QSize(110, 62)));
+    screen_parts::picture(panel, QStringLiteral("icoTipoScadenze"), QRect(20, 76, 862, 26),
+                          art::strip(QSize(862, 26), text::trimmed(windowTitle()).toUpper(), kOrange));
 
     screen_parts::box(panel, QStringLiteral("shpLista"), QRect(20, 112, 862, 342), kOrange);
     m_list = new ResultList(panel);
     m_list->setGeometry(25, 117, 852, 332);
     m_list->keepInView(deadlines::kRowThroughDueDate);
 
-    screen_parts::label(panel, QStringLiteral("lblRigo03"), QRect(20, 470, 862, 22),
-                        QString::fromLatin1(m_setup.note),
+    screen_parts::label(panel, QStringLiteral("lblRigo03"), QRect(20, 470, 862, 22), QString::fromLatin1(m_setup.note),
                         {fonts::verdana(10), QColor(0x8B, 0x45, 0x13), Qt::AlignCenter});
 
-    auto* close = screen_parts::dialogButton(this, QStringLiteral("btnChiudi"),
-                                             QRect(14, 588, 161, 32), QStringLiteral("Chiudi"));
-    auto* print = screen_parts::dialogButton(this, QStringLiteral("btnStampa"),
-                                             QRect(755, 588, 161, 32), QStringLiteral("Stampa"));
+    auto* close = screen_parts::dialogButton(this, QStringLiteral("btnChiudi"), QRect(14, 588, 161, 32),
+                                             QStringLiteral("Chiudi"));
+    auto* print = screen_parts::dialogButton(this, QStringLiteral("btnStampa"), QRect(755, 588, 161, 32),
+                                             QStringLiteral("Stampa"));
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     connect(print, &QPushButton::clicked, this, &DeadlineListScreen::print);
 }

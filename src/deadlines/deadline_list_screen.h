@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/dialog_screen.h"
 #include "deadlines/deadline_rule.h"
+#include "ui/dialog_screen.h"
 
 class ResultList;
 

@@ -41,16 +41,13 @@ DeadlineMenuScreen::DeadlineMenuScreen(AppContext& ctx)
     QWidget* panel = centredPanel(screen_sizes::kAreaPanel);
     panel->setObjectName(QStringLiteral("panContainer"));
 
-    screen_parts::picture(
-        panel, QStringLiteral("icoTitolo"), QRect(20, 16, 640, 64),
-        art::words(QSize(640, 64), QStringLiteral("SCADENZE IMMINENTI"), Qt::white, 48));
-    screen_parts::picture(panel, QStringLiteral("icoAuto"), QRect(855, 14, 120, 68),
-                          art::car(QSize(120, 68)));
+    screen_parts::picture(panel, QStringLiteral("icoTitolo"), QRect(20, 16, 640, 64),
+                          art::words(QSize(640, 64), QStringLiteral("SCADENZE IMMINENTI"), Qt::white, 48));
+    screen_parts::picture(panel, QStringLiteral("icoAuto"), QRect(855, 14, 120, 68), art::car(QSize(120, 68)));
 
-    screen_parts::label(
-        panel, QStringLiteral("lblIstruzioni"), QRect(20, 100, 955, 26),
-        QStringLiteral("Premi il pulsante relativo al tipo di scadenze imminenti da riepilogare."),
-        {fonts::verdana(12), Qt::white});
+    screen_parts::label(panel, QStringLiteral("lblIstruzioni"), QRect(20, 100, 955, 26),
+                        QStringLiteral("Premi il pulsante relativo al tipo di scadenze imminenti da riepilogare."),
+                        {fonts::verdana(12), Qt::white});
 
     const QColor orange(0xF0, 0x80, 0x10);
     int y = 150;
@@ -73,26 +70,23 @@ DeadlineMenuScreen::DeadlineMenuScreen(AppContext& ctx)
     connect(exportCalendar, &QPushButton::clicked, this, [this] { calendar::exportFromMenu(m_ctx, this); });
     screen_parts::picture(
         panel, QStringLiteral("icoIstruzioni"), QRect(20, 560, 955, 60),
-        informationStrip(
-            QSize(955, 60),
-            QStringLiteral("Dopo aver provveduto a una scadenza, ricordati di aggiornare la scheda "
-                           "del veicolo con la data della scadenza successiva.")));
+        informationStrip(QSize(955, 60),
+                         QStringLiteral("Dopo aver provveduto a una scadenza, ricordati di aggiornare la scheda "
+                                        "del veicolo con la data della scadenza successiva.")));
 
     screen_parts::hiddenLabel(panel, QStringLiteral("lblMemory"), QStringLiteral("avvio"));
 
-    auto* guide = screen_parts::pictureButton(
-        panel, QStringLiteral("imgGuida"), QRect(20, 649, 110, 34),
-        art::buttonPicture(QSize(110, 34), QStringLiteral("Guida"), orange),
-        QStringLiteral("Guida"));
+    auto* guide = screen_parts::pictureButton(panel, QStringLiteral("imgGuida"), QRect(20, 649, 110, 34),
+                                              art::buttonPicture(QSize(110, 34), QStringLiteral("Guida"), orange),
+                                              QStringLiteral("Guida"));
     connect(guide, &QPushButton::clicked, this, [this] { help::openTopic(m_ctx, this, help::Topic::Deadlines); });
-    auto* exit = screen_parts::pictureButton(
-        panel, QStringLiteral("imgEsci"), QRect(865, 649, 110, 34),
-        art::buttonPicture(QSize(110, 34), QStringLiteral("Esci"), orange), QStringLiteral("Esci"));
+    auto* exit = screen_parts::pictureButton(panel, QStringLiteral("imgEsci"), QRect(865, 649, 110, 34),
+                                             art::buttonPicture(QSize(110, 34), QStringLiteral("Esci"), orange),
+                                             QStringLiteral("Esci"));
     connect(exit, &QPushButton::clicked, this, &QWidget::close);
 
     auto* hints = new StatusHints(
-        screen_parts::statusLine(panel, QRect(146, 652, 703, 28), {}, QColor(0x6A, 0x5A, 0xCD)),
-        this);
+        screen_parts::statusLine(panel, QRect(146, 652, 703, 28), {}, QColor(0x6A, 0x5A, 0xCD)), this);
     hints->addBackground(this);
     hints->addBackground(panel);
     hints->add(exportCalendar, QStringLiteral("Salva le scadenze da oggi in poi nel file Scadenze.ics, da aprire o "

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/area_screen.h"
 #include "deadlines/deadline_rule.h"
+#include "ui/area_screen.h"
 
 // frmMenuScadenze: the deadline menu, opening the four lists of vehicles falling due.
 class DeadlineMenuScreen : public AreaScreen {

@@ -18,8 +18,8 @@ const ListSetup kSetups[] = {
     {"Tagliando", "btnTagliando", "TAGLIANDO", "frmScadTagliando", " Veicoli con tagliando in scadenza o scaduto",
      F::ScadTagliando, "Il presente riepilogo visualizza i tagliandi scaduti o in scadenza nei prossimi 7 giorni",
      "Veicoli con tagliando in scadenza o scaduto"},
-    {"Assicurazione", "btnAssicurazione", "ASSICURAZIONE", "frmScadAssicurazione", " Veicoli con assicurazione in scadenza o scaduta",
-     F::ScadAssicurazione,
+    {"Assicurazione", "btnAssicurazione", "ASSICURAZIONE", "frmScadAssicurazione",
+     " Veicoli con assicurazione in scadenza o scaduta", F::ScadAssicurazione,
      "Il presente riepilogo visualizza le assicurazioni scadute o in scadenza nei prossimi 7 giorni",
      "Veicoli con assicurazione in scadenza o scadute"},
     {"Bollo", "btnBollo", "BOLLO", "frmScadBollo", " Veicoli con bollo in scadenza o scaduto", F::ScadBollo,
@@ -107,12 +107,15 @@ QString row(QByteArrayView record, F::Field deadline) {
 
 void collectDue(RecordFile& file, Kind kind, const QDate& today, std::vector<QString>& rows, int workers) {
     const F::Field deadline = setup(kind).field;
-    parallel_scan::collectInOrder(file, rows, [&](std::vector<QString>& part, int, QByteArrayView record) {
-        bool blank = false;
-        const QDate date = readDeadline(field(record, deadline).view(), blank);
-        if (date.isValid() && isDue(date, today))
-            part.push_back(row(record, deadline));
-    }, workers);
+    parallel_scan::collectInOrder(
+        file, rows,
+        [&](std::vector<QString>& part, int, QByteArrayView record) {
+            bool blank = false;
+            const QDate date = readDeadline(field(record, deadline).view(), blank);
+            if (date.isValid() && isDue(date, today))
+                part.push_back(row(record, deadline));
+        },
+        workers);
 }
 
 } // namespace deadlines

@@ -19,8 +19,8 @@ const QColor kLinkBlue(0x00, 0x00, 0x8B);
 const QColor kLinkPressed(0xFF, 0xA5, 0x00);
 
 QPushButton* closeButton(QWidget* parent, const QRect& place) {
-    auto* button = screen_parts::button(parent, QStringLiteral("btnChiudi"), place,
-                                        QStringLiteral("Chiudi"), fonts::verdana(12));
+    auto* button = screen_parts::button(parent, QStringLiteral("btnChiudi"), place, QStringLiteral("Chiudi"),
+                                        fonts::verdana(12));
     QObject::connect(button, &QPushButton::clicked, parent, &QWidget::close);
     return button;
 }
@@ -72,10 +72,9 @@ HelpScreen::HelpScreen(AppContext& ctx, QWidget* opener)
                           art::heading(QSize(650, 60), art::glyph(QSize(44, 44), art::Glyph::Help),
                                        QStringLiteral("Guida all'utilizzo del software")));
 
-    m_title = screen_parts::label(
-        this, QStringLiteral("lblTitolo"), QRect(22, 74, 625, 32),
-        QStringLiteral("Argomento della guida."),
-        {QFont(QStringLiteral("Arial"), 16, QFont::Bold), QColor(0xDC, 0x14, 0x3C)});
+    m_title = screen_parts::label(this, QStringLiteral("lblTitolo"), QRect(22, 74, 625, 32),
+                                  QStringLiteral("Argomento della guida."),
+                                  {QFont(QStringLiteral("Arial"), 16, QFont::Bold), QColor(0xDC, 0x14, 0x3C)});
 
     m_text = new QPlainTextEdit(this);
     m_text->setObjectName(QStringLiteral("txtGuida"));
@@ -86,8 +85,7 @@ HelpScreen::HelpScreen(AppContext& ctx, QWidget* opener)
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 
     auto* pdf = screen_parts::pictureButton(this, QStringLiteral("imgPDF"), QRect(22, 474, 34, 34),
-                                            art::pdfIcon(QSize(34, 34)),
-                                            QStringLiteral("Guida in formato PDF"));
+                                            art::pdfIcon(QSize(34, 34)), QStringLiteral("Guida in formato PDF"));
     m_link = new LinkText(QStringLiteral("Visualizza guida in formato PDF"), this);
     m_link->setGeometry(64, 478, 360, 26);
     m_link->attachIcon(pdf);
@@ -103,8 +101,8 @@ void HelpScreen::setTopic(const QString& title, const QString& text) {
 
 void HelpScreen::openGuide() {
     // Quoted, so that a program folder with blanks in its path still opens.
-    const QString guide =
-        data_folder::deliveredFile(m_ctx.programDir, m_ctx.deliveredDir, QLatin1String(help::kGuideFileName));
+    const QString guide = data_folder::deliveredFile(m_ctx.programDir, m_ctx.deliveredDir,
+                                                     QLatin1String(help::kGuideFileName));
     m_ctx.shell->open(u'"' + guide + u'"');
 }
 
@@ -119,13 +117,11 @@ AboutScreen::AboutScreen(AppContext& ctx, QWidget* opener)
     screen_parts::picture(this, QStringLiteral("imgLogo"), QRect(10, 2, 453, 60),
                           art::heading(QSize(453, 60), art::glyph(QSize(44, 44), art::Glyph::Info),
                                        QStringLiteral("Informazioni sul programma")));
-    screen_parts::picture(
-        this, QStringLiteral("imgProgramma"), QRect(20, 74, 433, 390),
-        art::aboutPicture(QSize(433, 390), QString::fromLatin1(help::kMakerName)));
+    screen_parts::picture(this, QStringLiteral("imgProgramma"), QRect(20, 74, 433, 390),
+                          art::aboutPicture(QSize(433, 390), QString::fromLatin1(help::kMakerName)));
 
-    auto* mail = screen_parts::pictureButton(
-        this, QStringLiteral("imgEmail"), QRect(96, 470, 34, 34), art::envelopeIcon(QSize(34, 34)),
-        QStringLiteral("Scrivi una e-mail"));
+    auto* mail = screen_parts::pictureButton(this, QStringLiteral("imgEmail"), QRect(96, 470, 34, 34),
+                                             art::envelopeIcon(QSize(34, 34)), QStringLiteral("Scrivi una e-mail"));
     m_link = new LinkText(QString::fromLatin1(help::kMakerEmail), this);
     m_link->setGeometry(138, 474, 260, 26);
     m_link->attachIcon(mail);
@@ -148,14 +144,12 @@ CreditsScreen::CreditsScreen(AppContext& ctx, QWidget* opener)
                    QStringLiteral(" Vestrano 3.0 - ") + QLatin1String(help::kMakerName), Window::FixedCentred,
                    QSize(661, 467)) {
     screen_parts::picture(this, QStringLiteral("imgLogo"), QRect(18, 14, 625, 380),
-                          art::creditsPicture(QSize(625, 380),
-                                              QString::fromLatin1(help::kMakerName),
+                          art::creditsPicture(QSize(625, 380), QString::fromLatin1(help::kMakerName),
                                               QString::fromLatin1(help::kMakerWebAddress)));
     // The dark blue link needs a light ground at the dark foot of the window.
     screen_parts::box(this, {}, QRect(12, 408, 350, 42), Qt::white);
-    auto* web =
-        screen_parts::pictureButton(this, QStringLiteral("imgWeb"), QRect(18, 414, 30, 30),
-                                    art::globeIcon(QSize(30, 30)), QStringLiteral("Sito web"));
+    auto* web = screen_parts::pictureButton(this, QStringLiteral("imgWeb"), QRect(18, 414, 30, 30),
+                                            art::globeIcon(QSize(30, 30)), QStringLiteral("Sito web"));
     m_link = new LinkText(QString::fromLatin1(help::kMakerWebAddress), this);
     m_link->setGeometry(56, 416, 300, 26);
     m_link->attachIcon(web);

@@ -28,9 +28,8 @@ const char* const kCostsFirst =
 } // namespace
 
 QList<Topic> allTopics() {
-    return {Topic::MainMenu,   Topic::VehicleCard, Topic::VehicleExport, Topic::Deadlines,
-            Topic::Costs,      Topic::CostExport,  Topic::CostSummary,   Topic::Statistics,
-            Topic::Backup};
+    return {Topic::MainMenu,   Topic::VehicleCard, Topic::VehicleExport, Topic::Deadlines, Topic::Costs,
+            Topic::CostExport, Topic::CostSummary, Topic::Statistics,    Topic::Backup};
 }
 
 QString title(Topic topic) {
@@ -153,7 +152,8 @@ QString text(Topic topic) {
             "Il pulsante Allega file apre una finestra in cui è possibile associare alla scheda fino a tre documenti "
             "di qualsiasi tipo, ciascuno con la propria descrizione. Il pulsante Sfoglia... copia il file scelto nella "
             "cartella Documenti_Allegati del programma; il pulsante Apri lo apre con il programma a cui è associato. "
-            "Premere Applica e chiudi e poi Salva per registrare le modifiche nella scheda. Il nome di un file allegato "
+            "Premere Applica e chiudi e poi Salva per registrare le modifiche nella scheda. Il nome di un file "
+            "allegato "
             "può contenere al massimo 250 caratteri, esclusi quelli che la scheda non è in grado di registrare (ad "
             "esempio lettere cirilliche o ideogrammi): un file con un nome simile non viene copiato e il programma lo "
             "segnala; è sufficiente rinominarlo e sceglierlo di nuovo.",

@@ -13,7 +13,15 @@ namespace help {
 
 // The cost menu and the cost entry screen share one topic.
 enum class Topic {
-    MainMenu, VehicleCard, Deadlines, Costs, CostSummary, Statistics, VehicleExport, CostExport, Backup
+    MainMenu,
+    VehicleCard,
+    Deadlines,
+    Costs,
+    CostSummary,
+    Statistics,
+    VehicleExport,
+    CostExport,
+    Backup
 };
 
 // Paragraphs are separated by an empty line ("\r\n\r\n").

@@ -123,8 +123,7 @@ QPixmap heading(QSize size, const QPixmap& icon, const QString& words) {
     p.drawPixmap(QRect(10, (size.height() - side) / 2, side, side), icon);
     p.setPen(QColor(0x10, 0x2A, 0x60));
     p.setFont(face(static_cast<int>(size.height() * 0.42), true));
-    p.drawText(QRect(side + 24, 0, size.width() - side - 30, size.height()), Qt::AlignLeft | Qt::AlignVCenter,
-               words);
+    p.drawText(QRect(side + 24, 0, size.width() - side - 30, size.height()), Qt::AlignLeft | Qt::AlignVCenter, words);
     return pm;
 }
 

@@ -58,7 +58,7 @@ QList<QStringList> parse(const QString& text, QChar separator) {
     QList<QStringList> records;
     QStringList record;
     QString field;
-    bool quoted = false;     // inside a quoted field
+    bool quoted = false;      // inside a quoted field
     bool fieldQuoted = false; // the current field began with a quote
     bool lineHasData = false;
     const auto endField = [&] {
@@ -120,8 +120,7 @@ Table read(QByteArrayView bytes) {
     table.header = records.takeFirst();
     for (qsizetype i = 0; i < records.size(); ++i) {
         const QStringList& fields = records[i];
-        const bool blank = std::all_of(fields.begin(), fields.end(),
-                                       [](const QString& f) { return text::isBlank(f); });
+        const bool blank = std::all_of(fields.begin(), fields.end(), [](const QString& f) { return text::isBlank(f); });
         if (!blank)
             table.rows.append({static_cast<int>(i) + 2, fields});
     }

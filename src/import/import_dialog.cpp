@@ -5,8 +5,8 @@
 #include "import/import_preview_model.h"
 #include "records/record_file.h"
 #include "records/text_rules.h"
-#include "ui/shared_messages.h"
 #include "ui/screen_parts.h"
+#include "ui/shared_messages.h"
 #include "vehicles/vehicle_file.h"
 
 #include <QComboBox>
@@ -24,8 +24,7 @@
 namespace {
 
 const QString kPickTitle = QStringLiteral("Importa da file");
-const QString kPickFilter =
-    QStringLiteral("File CSV (*.csv *.txt);;Tutti i file (*)");
+const QString kPickFilter = QStringLiteral("File CSV (*.csv *.txt);;Tutti i file (*)");
 const QString kCannotRead = QStringLiteral("Attenzione: il file non si può importare.\n\r\n\r");
 const QString kNotImported = QStringLiteral("(non importare)");
 
@@ -46,8 +45,8 @@ void openFor(AppContext& ctx, QWidget* opener, ImportDialog::Destination destina
 
 } // namespace
 
-ImportDialog::ImportDialog(AppContext& ctx, QWidget* opener, const QString& sourceFile,
-                           csv::Table table, Destination destination)
+ImportDialog::ImportDialog(AppContext& ctx, QWidget* opener, const QString& sourceFile, csv::Table table,
+                           Destination destination)
     : DialogScreen(ctx, opener, QStringLiteral("frmImporta"),
                    destination.vehicles ? QStringLiteral(" Importazione schede veicolo da file")
                                         : QStringLiteral(" Importazione costi sostenuti da file"),
@@ -61,15 +60,13 @@ ImportDialog::ImportDialog(AppContext& ctx, QWidget* opener, const QString& sour
     const QColor ink(0x00, 0x00, 0x8B);
 
     screen_parts::label(this, QStringLiteral("lblFile"), QRect(12, 8, 956, 22),
-                        QStringLiteral("File: ") + QDir::toNativeSeparators(sourceFile),
-                        {bold, ink});
+                        QStringLiteral("File: ") + QDir::toNativeSeparators(sourceFile), {bold, ink});
     QLabel* help = screen_parts::label(
         this, QStringLiteral("lblIstruzioni"), QRect(12, 32, 956, 36),
-        QStringLiteral(
-            "Per ogni colonna del file scegliere il campo da riempire. Le righe con problemi "
-            "sono in rosso: correggere il file o la scelta delle colonne. Si importa "
-            "soltanto quando nessuna riga ha problemi, e allora tutte insieme. (* campo "
-            "obbligatorio)"),
+        QStringLiteral("Per ogni colonna del file scegliere il campo da riempire. Le righe con problemi "
+                       "sono in rosso: correggere il file o la scelta delle colonne. Si importa "
+                       "soltanto quando nessuna riga ha problemi, e allora tutte insieme. (* campo "
+                       "obbligatorio)"),
         {plain, ink});
     help->setWordWrap(true);
 
@@ -116,20 +113,19 @@ ImportDialog::ImportDialog(AppContext& ctx, QWidget* opener, const QString& sour
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     // A row may have more problems than its cell shows: the chosen row's stand in full below.
-    m_rowProblems = screen_parts::label(
-        this, QStringLiteral("lblProblemiRiga"), QRect(322, 478, 646, 48), QString(),
-        {plain, QColor(0xB0, 0x00, 0x00), Qt::AlignLeft | Qt::AlignTop});
+    m_rowProblems = screen_parts::label(this, QStringLiteral("lblProblemiRiga"), QRect(322, 478, 646, 48), QString(),
+                                        {plain, QColor(0xB0, 0x00, 0x00), Qt::AlignLeft | Qt::AlignTop});
     m_rowProblems->setWordWrap(true);
     connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { showRowProblems(current.row()); });
 
-    m_summary = screen_parts::label(this, QStringLiteral("lblRiepilogo"), QRect(12, 532, 956, 44),
-                                    QString(), {bold, ink});
+    m_summary = screen_parts::label(this, QStringLiteral("lblRiepilogo"), QRect(12, 532, 956, 44), QString(),
+                                    {bold, ink});
     m_summary->setWordWrap(true);
-    m_import = screen_parts::dialogButton(this, QStringLiteral("cmdImporta"),
-                                          QRect(748, 580, 104, 30), QStringLiteral("Importa"));
-    auto* cancel = screen_parts::dialogButton(this, QStringLiteral("cmdAnnulla"),
-                                              QRect(864, 580, 104, 30), QStringLiteral("Annulla"));
+    m_import = screen_parts::dialogButton(this, QStringLiteral("cmdImporta"), QRect(748, 580, 104, 30),
+                                          QStringLiteral("Importa"));
+    auto* cancel = screen_parts::dialogButton(this, QStringLiteral("cmdAnnulla"), QRect(864, 580, 104, 30),
+                                              QStringLiteral("Annulla"));
     connect(m_import, &QPushButton::clicked, this, [this] { importRows(); });
     connect(cancel, &QPushButton::clicked, this, [this] { close(); });
     recheck();
@@ -137,10 +133,9 @@ ImportDialog::ImportDialog(AppContext& ctx, QWidget* opener, const QString& sour
 
 void ImportDialog::showRowProblems(int row) {
     const QStringList problems = m_check.rowProblems.value(row);
-    m_rowProblems->setText(problems.isEmpty()
-                               ? QString()
-                               : QStringLiteral("Riga %1: ").arg(m_model->table().rows[row].sheetRow) +
-                                     problems.join(QStringLiteral("; ")));
+    m_rowProblems->setText(problems.isEmpty() ? QString()
+                                              : QStringLiteral("Riga %1: ").arg(m_model->table().rows[row].sheetRow) +
+                                                    problems.join(QStringLiteral("; ")));
 }
 
 void ImportDialog::recheck() {
@@ -166,8 +161,7 @@ void ImportDialog::recheck() {
     // The first row with a problem is the one to look at first.
     const auto first = std::find_if(m_check.rowProblems.cbegin(), m_check.rowProblems.cend(),
                                     [](const QStringList& p) { return !p.isEmpty(); });
-    showRowProblems(first == m_check.rowProblems.cend() ? -1
-                                                        : static_cast<int>(first - m_check.rowProblems.cbegin()));
+    showRowProblems(first == m_check.rowProblems.cend() ? -1 : static_cast<int>(first - m_check.rowProblems.cbegin()));
 }
 
 QString ImportDialog::addedMessage(int count) const {
@@ -196,13 +190,13 @@ void ImportDialog::importRows() {
     try {
         RecordFile file(m_destination.recordFile, target.layout->recordSize());
         file.appendAll(count, [&](int i) {
-            return import_rules::makeRecord(target, mapping, table.rows[i].fields, m_destination.year)
-                .record;
+            return import_rules::makeRecord(target, mapping, table.rows[i].fields, m_destination.year).record;
         });
         file.close();
     } catch (const RecordFileError&) {
         m_ctx.dialogs->notice(this, NoticeKind::Error,
-                              shared_messages::accessFailure() + QStringLiteral("\n\r\n\rNessuna riga è stata importata."));
+                              shared_messages::accessFailure() +
+                                  QStringLiteral("\n\r\n\rNessuna riga è stata importata."));
         return;
     }
     m_ctx.dialogs->notice(this, NoticeKind::Information, addedMessage(count));

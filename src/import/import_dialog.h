@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/dialog_screen.h"
 #include "import/csv_table.h"
 #include "import/import_rules.h"
+#include "ui/dialog_screen.h"
 
 #include <QList>
 #include <QString>

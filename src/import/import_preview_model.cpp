@@ -4,8 +4,7 @@
 
 #include <algorithm>
 
-ImportPreviewModel::ImportPreviewModel(const import_rules::Target& target, csv::Table table,
-                                       QObject* parent)
+ImportPreviewModel::ImportPreviewModel(const import_rules::Target& target, csv::Table table, QObject* parent)
     : QAbstractTableModel(parent), m_target(target), m_table(std::move(table)) {
     m_columns = static_cast<int>(m_table.header.size());
     for (const csv::Row& row : m_table.rows)
@@ -55,8 +54,7 @@ QVariant ImportPreviewModel::headerData(int section, Qt::Orientation orientation
         return QStringLiteral("Problemi");
     const int column = section - kFirstFileColumn;
     const int field = m_mapping.value(column, import_rules::kNotImported);
-    const QString to = field == import_rules::kNotImported
-                           ? QStringLiteral("(non importata)")
-                           : m_target.fields[static_cast<std::size_t>(field)].name;
+    const QString to = field == import_rules::kNotImported ? QStringLiteral("(non importata)")
+                                                           : m_target.fields[static_cast<std::size_t>(field)].name;
     return m_table.header.value(column) + QStringLiteral("\n→ ") + to;
 }

@@ -31,8 +31,8 @@ QString headerKey(const QString& name) {
     return key;
 }
 
-Field field(int f, const char* name, std::initializer_list<const char*> aliases = {},
-            Rule rule = Rule::Text, bool required = false) {
+Field field(int f, const char* name, std::initializer_list<const char*> aliases = {}, Rule rule = Rule::Text,
+            bool required = false) {
     Field out{f, QString::fromUtf8(name), {}, rule, required};
     for (const char* a : aliases)
         out.aliases.append(QString::fromUtf8(a));
@@ -114,9 +114,9 @@ std::optional<QString> plainAmount(const QString& raw) {
 
 std::optional<QString> paidFlag(const QString& s) {
     static const QStringList yes{QStringLiteral("sì"), QStringLiteral("si"), QStringLiteral("s"),
-                                 QStringLiteral("x"), QStringLiteral("1"), QStringLiteral("vero")};
-    static const QStringList no{QString(), QStringLiteral("no"), QStringLiteral("n"),
-                                QStringLiteral("0"), QStringLiteral("falso")};
+                                 QStringLiteral("x"),  QStringLiteral("1"),  QStringLiteral("vero")};
+    static const QStringList no{QString(), QStringLiteral("no"), QStringLiteral("n"), QStringLiteral("0"),
+                                QStringLiteral("falso")};
     const QString key = s.toLower();
     if (yes.contains(key))
         return C::paid();
@@ -315,8 +315,7 @@ QList<int> mapByHeader(const Target& target, const QStringList& header) {
     return mapping;
 }
 
-Outcome makeRecord(const Target& target, const QList<int>& mapping, const QStringList& fields,
-                   const QString& year) {
+Outcome makeRecord(const Target& target, const QList<int>& mapping, const QStringList& fields, const QString& year) {
     QStringList values(target.layout->fieldCount());
     Outcome out;
     RowBuilder builder(*target.layout, year);
@@ -326,8 +325,7 @@ Outcome makeRecord(const Target& target, const QList<int>& mapping, const QStrin
         if (index == kNotImported)
             continue;
         seen[static_cast<std::size_t>(index)] = true;
-        builder.take(target.fields[static_cast<std::size_t>(index)], fields.value(column), values,
-                     out.problems);
+        builder.take(target.fields[static_cast<std::size_t>(index)], fields.value(column), values, out.problems);
     }
     // Fields no column fills start as a new record on the screen does.
     for (std::size_t i = 0; i < target.fields.size(); ++i)
@@ -338,8 +336,7 @@ Outcome makeRecord(const Target& target, const QList<int>& mapping, const QStrin
     return out;
 }
 
-Check check(const Target& target, const csv::Table& table, const QList<int>& mapping,
-            const QString& year) {
+Check check(const Target& target, const csv::Table& table, const QList<int>& mapping, const QString& year) {
     Check result;
     if (table.header.isEmpty())
         result.general.append(QStringLiteral("Il file è vuoto."));
@@ -351,8 +348,7 @@ Check check(const Target& target, const csv::Table& table, const QList<int>& map
         if (columns > 1)
             result.general.append(QStringLiteral("Il campo %1 è scelto per %2 colonne.").arg(f.name).arg(columns));
         else if (columns == 0 && f.required && !table.header.isEmpty())
-            result.general.append(
-                QStringLiteral("Nessuna colonna per il campo obbligatorio %1.").arg(f.name));
+            result.general.append(QStringLiteral("Nessuna colonna per il campo obbligatorio %1.").arg(f.name));
     }
     result.rowProblems.reserve(table.rows.size());
     for (const csv::Row& row : table.rows) {

@@ -54,8 +54,7 @@ struct Outcome {
     QStringList problems;
 };
 // `year` is the year of the cost file the entries go to (unused for vehicle cards).
-Outcome makeRecord(const Target& target, const QList<int>& mapping, const QStringList& fields,
-                   const QString& year);
+Outcome makeRecord(const Target& target, const QList<int>& mapping, const QStringList& fields, const QString& year);
 
 struct Check {
     QStringList general;            // problems of the file or of the mapping as a whole
@@ -63,7 +62,6 @@ struct Check {
     int rowsWithProblems = 0;
     bool canImport() const { return general.isEmpty() && rowsWithProblems == 0; }
 };
-Check check(const Target& target, const csv::Table& table, const QList<int>& mapping,
-            const QString& year);
+Check check(const Target& target, const csv::Table& table, const QList<int>& mapping, const QString& year);
 
 } // namespace import_rules

@@ -14,13 +14,12 @@ namespace criteria_panel {
 namespace {
 
 // A white box of words, centred and wrapped: the windows' banners and explanation lines.
-QLabel* wordsBox(QWidget* parent, const QString& name, const QRect& place, const QString& text,
-                 QColor colour, int pixelSize, bool bold) {
+QLabel* wordsBox(QWidget* parent, const QString& name, const QRect& place, const QString& text, QColor colour,
+                 int pixelSize, bool bold) {
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPixelSize(pixelSize);
     font.setBold(bold);
-    QLabel* label = screen_parts::label(parent, name, place, text,
-                                        {font, colour, Qt::AlignCenter, true, Qt::white});
+    QLabel* label = screen_parts::label(parent, name, place, text, {font, colour, Qt::AlignCenter, true, Qt::white});
     label->setContentsMargins(12, 4, 12, 4);
     return label;
 }
@@ -28,21 +27,18 @@ QLabel* wordsBox(QWidget* parent, const QString& name, const QRect& place, const
 } // namespace
 
 void resultsBanner(QWidget* panel, const QString& banner) {
-    wordsBox(panel, QStringLiteral("imgLogo"), QRect(8, 0, 817, 53), banner,
-             QColor(0x10, 0x2A, 0x60), 28, true);
+    wordsBox(panel, QStringLiteral("imgLogo"), QRect(8, 0, 817, 53), banner, QColor(0x10, 0x2A, 0x60), 28, true);
     wordsBox(panel, QStringLiteral("icoIstruzioni01"), QRect(8, 60, 817, 44),
-             QStringLiteral(
-                 "Digitare una o più parole consecutive della voce da trovare e premere Trova. "
-                 "Premere di "
-                 "nuovo Trova per passare alla voce successiva che contiene le stesse parole."),
+             QStringLiteral("Digitare una o più parole consecutive della voce da trovare e premere Trova. "
+                            "Premere di "
+                            "nuovo Trova per passare alla voce successiva che contiene le stesse parole."),
              QColor(0x20, 0x30, 0x60), 13, false);
 }
 
 void resultsHint(QWidget* panel) {
-    screen_parts::label(
-        panel, QStringLiteral("lblRigo03"), QRect(16, 430, 801, 20),
-        QStringLiteral("Fare doppio clic sulla voce in elenco per richiamare la scheda"),
-        {fonts::verdana(10), QColor(0xDC, 0x14, 0x3C), Qt::AlignCenter});
+    screen_parts::label(panel, QStringLiteral("lblRigo03"), QRect(16, 430, 801, 20),
+                        QStringLiteral("Fare doppio clic sulla voce in elenco per richiamare la scheda"),
+                        {fonts::verdana(10), QColor(0xDC, 0x14, 0x3C), Qt::AlignCenter});
 }
 
 screen_parts::TextLook noticeLook() {
@@ -79,8 +75,8 @@ Parts build(QWidget* panel, const std::array<Criterion, 10>& criteria) {
         const Criterion& c = criteria[i];
         const int x = i % 2 == 0 ? 168 : 500;
         const int y = 112 + static_cast<int>(i / 2) * 62;
-        screen_parts::label(panel, QString::fromLatin1(c.label), QRect(x, y, 320, 22),
-                            QString::fromUtf8(c.caption), caption);
+        screen_parts::label(panel, QString::fromLatin1(c.label), QRect(x, y, 320, 22), QString::fromUtf8(c.caption),
+                            caption);
         auto* field = new QLineEdit(panel);
         field->setObjectName(QString::fromLatin1(c.field));
         field->setFont(fonts::verdana(12, QFont::Bold));
@@ -91,16 +87,15 @@ Parts build(QWidget* panel, const std::array<Criterion, 10>& criteria) {
     }
     chainReturn(order);
 
-    parts.wait =
-        screen_parts::label(panel, QStringLiteral("lblAttendere"), QRect(180, 440, 473, 24),
-                            QStringLiteral("Ricerca schede in corso. Attendere..."), noticeLook());
+    parts.wait = screen_parts::label(panel, QStringLiteral("lblAttendere"), QRect(180, 440, 473, 24),
+                                     QStringLiteral("Ricerca schede in corso. Attendere..."), noticeLook());
     parts.wait->hide();
     parts.count = screen_parts::hiddenLabel(panel, QStringLiteral("lblConta"), QStringLiteral("0"));
 
-    parts.close = screen_parts::dialogButton(panel, QStringLiteral("btnAnnulla"),
-                                             QRect(8, 486, 161, 32), QStringLiteral("Chiudi"));
-    parts.search = screen_parts::dialogButton(panel, QStringLiteral("btnCerca"),
-                                              QRect(664, 486, 161, 32), QStringLiteral("Cerca"));
+    parts.close = screen_parts::dialogButton(panel, QStringLiteral("btnAnnulla"), QRect(8, 486, 161, 32),
+                                             QStringLiteral("Chiudi"));
+    parts.search = screen_parts::dialogButton(panel, QStringLiteral("btnCerca"), QRect(664, 486, 161, 32),
+                                              QStringLiteral("Cerca"));
     QLabel* wait = parts.wait;
     QObject::connect(parts.search, &QPushButton::pressed, wait, [wait] {
         wait->show();

@@ -6,7 +6,6 @@
 #include <QChar>
 #include <QStringView>
 
-
 // One text field of a record decoded into a buffer of its own, without allocating: rows are
 // built for every record of a file (by a search, and again by the hand-over by row), so
 //

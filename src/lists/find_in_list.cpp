@@ -1,18 +1,18 @@
 #include "lists/find_in_list.h"
 
 #include "app/app_context.h"
-#include "ui/return_chain.h"
 #include "lists/result_list.h"
 #include "records/text_rules.h"
+#include "ui/return_chain.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 
-const QString FindInList::kEmptyListMessage =
-    QStringLiteral("Ricerca non applicabile: la lista non contiene nessuna voce.");
+const QString FindInList::kEmptyListMessage = QStringLiteral(
+    "Ricerca non applicabile: la lista non contiene nessuna voce.");
 
-FindInList::FindInList(AppContext& ctx, ResultList* list, QLineEdit* field, QPushButton* button,
-                       QString& lastSearch, QObject* parent)
+FindInList::FindInList(AppContext& ctx, ResultList* list, QLineEdit* field, QPushButton* button, QString& lastSearch,
+                       QObject* parent)
     : QObject(parent), m_ctx(ctx), m_list(list), m_field(field), m_lastSearch(lastSearch) {
     chainReturn({field, button}, false);
     connect(button, &QPushButton::clicked, this, &FindInList::find);

@@ -42,8 +42,7 @@ report::Report listReport(const QString& title, const QStringList& lines) {
     rows.padY = 0;
     const double height = unitsToMm(lines.size() * kLineUnits);
     rows.rect = QRectF(3, 0, 273, height);
-    r.bands.append(
-        {QStringLiteral("MasterData"), BandKind::Data, height + unitsToMm(10), true, {rows}});
+    r.bands.append({QStringLiteral("MasterData"), BandKind::Data, height + unitsToMm(10), true, {rows}});
 
     Memo footer;
     footer.name = QStringLiteral("txtPagina");

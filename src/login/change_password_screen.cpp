@@ -3,14 +3,14 @@
 #include "ui/screen_parts.h"
 
 #include "app/app_context.h"
-#include "ui/artwork.h"
-#include "ui/focus_frame.h"
-#include "ui/data_folder_notice.h"
 #include "login/password_screen.h"
 #include "login/password_store.h"
+#include "records/text_rules.h"
+#include "ui/artwork.h"
+#include "ui/data_folder_notice.h"
+#include "ui/focus_frame.h"
 #include "ui/return_chain.h"
 #include "ui/screens.h"
-#include "records/text_rules.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -19,9 +19,8 @@
 namespace {
 
 const QString kWrongOld = QStringLiteral("Attenzione: vecchia password errata.");
-const QString kNotConfirmed = QStringLiteral(
-    "Attenzione: la nuova password non è stata confermata correttamente. "
-    "E' necessario reinserire entrambi i valori.");
+const QString kNotConfirmed = QStringLiteral("Attenzione: la nuova password non è stata confermata correttamente. "
+                                             "E' necessario reinserire entrambi i valori.");
 const QString kUnstorable = QStringLiteral(
     "Attenzione: la nuova password contiene il carattere \"%1\", che non può essere memorizzato.\n\r\n\r"
     "E' necessario reinserire entrambi i valori usando altri caratteri.");
@@ -33,14 +32,12 @@ const QString kChangeError = QStringLiteral(
 } // namespace
 
 ChangePasswordScreen::ChangePasswordScreen(AppContext& ctx)
-    : AreaScreen(ctx, QStringLiteral("frmCambiaPassword"), QStringLiteral(" Cambia password"),
-                 Window::FixedCentred, QSize(411, 418)) {
+    : AreaScreen(ctx, QStringLiteral("frmCambiaPassword"), QStringLiteral(" Cambia password"), Window::FixedCentred,
+                 QSize(411, 418)) {
     screen_parts::picture(
         this, QStringLiteral("imgLogo"), QRect(29, 12, 353, 148),
-        art::padlock(
-            QSize(353, 148), QStringLiteral("Cambia password"),
-            QStringLiteral(
-                "Per cambiare la password immetti i dati nei campi sottostanti e premi OK.")));
+        art::padlock(QSize(353, 148), QStringLiteral("Cambia password"),
+                     QStringLiteral("Per cambiare la password immetti i dati nei campi sottostanti e premi OK.")));
 
     m_old = addField(QStringLiteral("txtPasswordOld"), QStringLiteral("Vecchia password:"), 170);
     m_new = addField(QStringLiteral("txtPasswordNew"), QStringLiteral("Nuova password:"), 230);

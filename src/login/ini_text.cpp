@@ -22,8 +22,7 @@ QList<Line> splitLines(const QString& text) {
             ++next;
         if (next < text.size() && text[next] == u'\n')
             ++next;
-        lines.append({QStringView(text).sliced(start, end - start),
-                      QStringView(text).sliced(end, next - end)});
+        lines.append({QStringView(text).sliced(start, end - start), QStringView(text).sliced(end, next - end)});
         start = next;
     }
     return lines;
@@ -117,9 +116,8 @@ QString withValue(const QString& text, QStringView section, QStringView key, con
     const QList<Line> lines = splitLines(text);
     const qsizetype at = keyLineOf(lines, section, key);
     // New lines end as the file's own lines do; Windows line endings for a new file.
-    const QString eol = !lines.isEmpty() && !lines.first().ending.isEmpty()
-                            ? lines.first().ending.toString()
-                            : QStringLiteral("\r\n");
+    const QString eol = !lines.isEmpty() && !lines.first().ending.isEmpty() ? lines.first().ending.toString()
+                                                                            : QStringLiteral("\r\n");
     const QString keyLine = key.toString() + u'=' + value;
     QString out;
     out.reserve(text.size() + keyLine.size() + section.size() + 8);

@@ -3,12 +3,12 @@
 #include "ui/screen_parts.h"
 
 #include "app/app_context.h"
-#include "ui/artwork.h"
-#include "ui/data_folder_choice.h"
-#include "ui/focus_frame.h"
-#include "ui/data_folder_notice.h"
 #include "login/password_store.h"
 #include "records/text_rules.h"
+#include "ui/artwork.h"
+#include "ui/data_folder_choice.h"
+#include "ui/data_folder_notice.h"
+#include "ui/focus_frame.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -24,13 +24,12 @@ const QString kReadError = QStringLiteral(
 } // namespace
 
 PasswordScreen::PasswordScreen(AppContext& ctx)
-    : AreaScreen(ctx, QStringLiteral("frmPassword"), QStringLiteral(" Vestrano 3.0 - Accesso"),
-                 Window::FixedCentred, QSize(388, 405)) {
-    screen_parts::picture(
-        this, QStringLiteral("imgLogo"), QRect(30, 14, 328, 160),
-        art::padlock(QSize(328, 160), QStringLiteral("Password"),
-                     QStringLiteral("Proteggi l'accesso all'app con una password di tua scelta."),
-                     QStringLiteral("Password per il primo accesso: bicchierelungo")));
+    : AreaScreen(ctx, QStringLiteral("frmPassword"), QStringLiteral(" Vestrano 3.0 - Accesso"), Window::FixedCentred,
+                 QSize(388, 405)) {
+    screen_parts::picture(this, QStringLiteral("imgLogo"), QRect(30, 14, 328, 160),
+                          art::padlock(QSize(328, 160), QStringLiteral("Password"),
+                                       QStringLiteral("Proteggi l'accesso all'app con una password di tua scelta."),
+                                       QStringLiteral("Password per il primo accesso: bicchierelungo")));
 
     auto* prompt = new QLabel(QStringLiteral("Immetti la password e premi OK."), this);
     prompt->setObjectName(QStringLiteral("lblRigo05"));

@@ -53,8 +53,7 @@ QString PasswordStore::storedPassword() const {
 }
 
 void PasswordStore::setPassword(const QString& password) {
-    const QString text =
-        ini_text::withValue(readText(), kSection, kKey, scrambler::scramble(normalised(password)));
+    const QString text = ini_text::withValue(readText(), kSection, kKey, scrambler::scramble(normalised(password)));
     if (!saveWholeFile(m_path, cp1252::encode(text)))
         throw PasswordStoreError("store cannot be written");
 }

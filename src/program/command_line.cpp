@@ -16,8 +16,8 @@ struct Options {
                             QStringLiteral("mostra questo aiuto ed esce")};
     QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
                                QStringLiteral("mostra la versione ed esce")};
-    QCommandLineOption dataDir{QStringLiteral("data-dir"),
-                               QStringLiteral("tiene i dati nella cartella DIR"), QStringLiteral("DIR")};
+    QCommandLineOption dataDir{QStringLiteral("data-dir"), QStringLiteral("tiene i dati nella cartella DIR"),
+                               QStringLiteral("DIR")};
     QCommandLineOption screenshot{QStringLiteral("screenshot"),
                                   QStringLiteral("salva l'immagine della prima schermata in FILE ed esce"),
                                   QStringLiteral("FILE")};
@@ -104,7 +104,8 @@ Request parse(const QStringList& arguments, const std::vector<HeadlessVerb>& ver
             continue;
         if (request.verb) {
             request.action = Action::UsageError;
-            request.error = QStringLiteral("--%1 e --%2 non si possono usare insieme").arg(request.verb->name, verb.name);
+            request.error = QStringLiteral("--%1 e --%2 non si possono usare insieme")
+                                .arg(request.verb->name, verb.name);
             return request;
         }
         request.action = Action::Verb;

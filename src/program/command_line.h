@@ -16,8 +16,8 @@ inline constexpr int kUsage = 2;  // with the usage on standard error
 
 // What a headless verb is handed.
 struct VerbRequest {
-    QString dataDir; // the data folder, resolved as for the program, with a trailing separator
-    QString value;   // the option's value, empty for a verb without one
+    QString dataDir;       // the data folder, resolved as for the program, with a trailing separator
+    QString value;         // the option's value, empty for a verb without one
     QStringList arguments; // the further arguments the verb names, in order
 };
 

@@ -32,7 +32,8 @@ const std::vector<HeadlessVerb>& headlessVerbs() {
                  std::fputs(qPrintable(message + u'\n' + (code == kUsage ? helpText() : QString())), stderr);
              return code;
          }},
-        {QStringLiteral("export-xlsx"), QStringLiteral("veicoli|ANNO"),
+        {QStringLiteral("export-xlsx"),
+         QStringLiteral("veicoli|ANNO"),
          QStringLiteral("scrive in FILE la cartella di lavoro .xlsx dei veicoli o dei costi di ANNO"),
          [](const VerbRequest& r) {
              QTextStream errors(stderr);

@@ -37,24 +37,19 @@ MainMenuScreen::MainMenuScreen(AppContext& ctx, BackupRunner& backups)
     QWidget* panel = centredPanel(screen_sizes::kAreaPanel);
 
     screen_parts::box(panel, QStringLiteral("shpNomeApp"), QRect(8, 6, 978, 114), Qt::white);
-    auto* info =
-        screen_parts::glyphButton(panel, QStringLiteral("imgInfo"), QRect(20, 16, 30, 30),
-                                  art::Glyph::Info, QStringLiteral("Informazioni sul programma"));
-    screen_parts::picture(
-        panel, QStringLiteral("icoTitoloApp"), QRect(287, 12, 420, 64),
-        art::words(QSize(420, 64), QStringLiteral("Vestrano 3.0"), QColor(0xD0, 0x10, 0x10), 52));
-    screen_parts::picture(panel, QStringLiteral("icoApp"), QRect(712, 16, 56, 56),
-                          art::programIcon(QSize(56, 56)));
-    auto* help =
-        screen_parts::glyphButton(panel, QStringLiteral("imgGuida"), QRect(946, 16, 29, 28),
-                                  art::Glyph::Help, QStringLiteral("Guida"));
+    auto* info = screen_parts::glyphButton(panel, QStringLiteral("imgInfo"), QRect(20, 16, 30, 30), art::Glyph::Info,
+                                           QStringLiteral("Informazioni sul programma"));
+    screen_parts::picture(panel, QStringLiteral("icoTitoloApp"), QRect(287, 12, 420, 64),
+                          art::words(QSize(420, 64), QStringLiteral("Vestrano 3.0"), QColor(0xD0, 0x10, 0x10), 52));
+    screen_parts::picture(panel, QStringLiteral("icoApp"), QRect(712, 16, 56, 56), art::programIcon(QSize(56, 56)));
+    auto* help = screen_parts::glyphButton(panel, QStringLiteral("imgGuida"), QRect(946, 16, 29, 28), art::Glyph::Help,
+                                           QStringLiteral("Guida"));
     screen_parts::picture(
         panel, QStringLiteral("imgSottotitolo"), QRect(16, 90, 961, 22),
-        art::words(
-            QSize(961, 22),
-            QStringLiteral("Software per archiviare i mezzi del proprio parco auto e registrare le "
-                           "scadenze, le manutenzioni e i costi relativi a ciascun veicolo"),
-            QColor(0x20, 0x30, 0x60), 13, false));
+        art::words(QSize(961, 22),
+                   QStringLiteral("Software per archiviare i mezzi del proprio parco auto e registrare le "
+                                  "scadenze, le manutenzioni e i costi relativi a ciascun veicolo"),
+                   QColor(0x20, 0x30, 0x60), 13, false));
 
     struct Column {
         const char* background;
@@ -76,12 +71,11 @@ MainMenuScreen::MainMenuScreen(AppContext& ctx, BackupRunner& backups)
     };
     for (int i = 0; i < 3; ++i) {
         const int x = 8 + i * 329;
-        screen_parts::box(panel, QString::fromLatin1(columns[i].background),
-                          QRect(x, 128, 320, 480), Qt::white);
+        screen_parts::box(panel, QString::fromLatin1(columns[i].background), QRect(x, 128, 320, 480), Qt::white);
         const QString caption = QString::fromLatin1(columns[i].words);
-        auto* tile = screen_parts::pictureButton(
-            panel, QString::fromLatin1(columns[i].tile), QRect(x + 11, 139, 298, 388),
-            art::tile(QSize(298, 388), columns[i].kind), caption);
+        auto* tile = screen_parts::pictureButton(panel, QString::fromLatin1(columns[i].tile),
+                                                 QRect(x + 11, 139, 298, 388),
+                                                 art::tile(QSize(298, 388), columns[i].kind), caption);
         auto* button = screen_parts::pictureButton(
             panel, QString::fromLatin1(columns[i].button), QRect(x + 31, 545, 258, 45),
             art::buttonPicture(QSize(258, 45), QString::fromLatin1(columns[i].words)), caption);
@@ -91,23 +85,20 @@ MainMenuScreen::MainMenuScreen(AppContext& ctx, BackupRunner& backups)
     }
 
     screen_parts::box(panel, QStringLiteral("shpCalce"), QRect(8, 616, 978, 70), Qt::white);
-    auto* credits =
-        screen_parts::glyphButton(panel, QStringLiteral("imgCrediti"), QRect(20, 652, 23, 22),
-                                  art::Glyph::Credits, QStringLiteral("Riconoscimenti"));
-    auto* site = screen_parts::pictureButton(
-        panel, QStringLiteral("imgSito"), QRect(16, 624, 961, 22),
-        art::words(QSize(961, 22), QStringLiteral("Vestrano Software  -  www.vestrano.it"),
-                   QColor(0x20, 0x40, 0x90), 13, true),
-        QStringLiteral("Sito web di Vestrano Software"));
-    auto* exit =
-        screen_parts::glyphButton(panel, QStringLiteral("imgEsci"), QRect(958, 654, 17, 18),
-                                  art::Glyph::Exit, QStringLiteral("Esci"));
+    auto* credits = screen_parts::glyphButton(panel, QStringLiteral("imgCrediti"), QRect(20, 652, 23, 22),
+                                              art::Glyph::Credits, QStringLiteral("Riconoscimenti"));
+    auto* site = screen_parts::pictureButton(panel, QStringLiteral("imgSito"), QRect(16, 624, 961, 22),
+                                             art::words(QSize(961, 22),
+                                                        QStringLiteral("Vestrano Software  -  www.vestrano.it"),
+                                                        QColor(0x20, 0x40, 0x90), 13, true),
+                                             QStringLiteral("Sito web di Vestrano Software"));
+    auto* exit = screen_parts::glyphButton(panel, QStringLiteral("imgEsci"), QRect(958, 654, 17, 18), art::Glyph::Exit,
+                                           QStringLiteral("Esci"));
 
     connect(info, &QPushButton::clicked, this, [this] { help::openAbout(m_ctx, this); });
     connect(credits, &QPushButton::clicked, this, [this] { help::openCredits(m_ctx, this); });
     connect(help, &QPushButton::clicked, this, [this] { help::openTopic(m_ctx, this, help::Topic::MainMenu); });
-    connect(site, &QPushButton::clicked, this,
-            [this] { m_ctx.shell->open(QString::fromLatin1(kMakerWebAddress)); });
+    connect(site, &QPushButton::clicked, this, [this] { m_ctx.shell->open(QString::fromLatin1(kMakerWebAddress)); });
     connect(exit, &QPushButton::clicked, this, [this] { m_ctx.quit(); });
     auto* backup = addBackupControls(panel);
     m_firstArea = areaButtons.constFirst();
@@ -119,15 +110,13 @@ void MainMenuScreen::onShow() {
 }
 
 QPushButton* MainMenuScreen::addBackupControls(QWidget* panel) {
-    auto* open = screen_parts::pictureButton(
-        panel, QStringLiteral("btnBackup"), QRect(60, 650, 200, 26),
-        art::buttonPicture(QSize(200, 26), QStringLiteral("BACKUP E RIPRISTINO")),
-        QStringLiteral("Backup e ripristino"));
+    auto* open = screen_parts::pictureButton(panel, QStringLiteral("btnBackup"), QRect(60, 650, 200, 26),
+                                             art::buttonPicture(QSize(200, 26), QStringLiteral("BACKUP E RIPRISTINO")),
+                                             QStringLiteral("Backup e ripristino"));
     connect(open, &QPushButton::clicked, this, [this] { BackupScreen::open(m_ctx, this, m_backups); });
 
-    QLabel* status = screen_parts::label(
-        panel, QStringLiteral("lblBackup"), QRect(560, 650, 200, 26), {},
-        {QFont(QStringLiteral("Tahoma"), 9), {}, Qt::AlignRight | Qt::AlignVCenter});
+    QLabel* status = screen_parts::label(panel, QStringLiteral("lblBackup"), QRect(560, 650, 200, 26), {},
+                                         {QFont(QStringLiteral("Tahoma"), 9), {}, Qt::AlignRight | Qt::AlignVCenter});
     auto* bar = new QProgressBar(panel);
     bar->setObjectName(QStringLiteral("barBackup"));
     bar->setGeometry(770, 654, 170, 18);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/area_screen.h"
 #include "help/help_topics.h"
+#include "ui/area_screen.h"
 
 class BackupRunner;
 class QLabel;

@@ -26,7 +26,7 @@ private:
     struct Criterion {
         int offset = 0; // of the field's length byte in the record
         int capacity = 0;
-        QByteArray lowered; // Windows-1252 bytes, A-Z lowered
+        QByteArray lowered;    // Windows-1252 bytes, A-Z lowered
         bool matchable = true; // false when the text holds a character no field can hold
     };
     std::vector<Criterion> m_set;

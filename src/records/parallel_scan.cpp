@@ -25,7 +25,8 @@ struct Block {
 // read that fails loses exactly the records that scan loses: those of its whole read.
 std::vector<Block> blocksOf(const RecordFile& file, int total, qint64 blockBytes) {
     const int perRead = file.scanBlockRecords();
-    const int pieces = static_cast<int>(std::clamp<qint64>(qint64(perRead) * file.recordSize() / blockBytes, 1, perRead));
+    const int pieces = static_cast<int>(
+        std::clamp<qint64>(qint64(perRead) * file.recordSize() / blockBytes, 1, perRead));
     const int perPiece = (perRead + pieces - 1) / pieces;
     std::vector<Block> blocks;
     for (int read = 1; read <= total; read += perRead) {
@@ -176,7 +177,7 @@ private:
     std::vector<bool> m_finished;
     std::size_t m_taken = 0;    // blocks handed out to be read
     std::size_t m_readDone = 0; // blocks read without failure
-    std::size_t m_next = 0;  // the next block to hand back
+    std::size_t m_next = 0;     // the next block to hand back
     std::size_t m_failedBlock = SIZE_MAX;
     std::exception_ptr m_failure;
     bool m_stop = false;
@@ -189,7 +190,8 @@ private:
 void run(RecordFile& file, const Steps& steps, int workers, qint64 blockBytes, Start start) {
     std::vector<Block> blocks = blocksOf(file, file.count(), blockBytes);
     steps.begin(blocks.size());
-    const int threads = static_cast<int>(std::clamp<std::size_t>(std::size_t(std::max(1, workers)), 1, std::max<std::size_t>(1, blocks.size())));
+    const int threads = static_cast<int>(
+        std::clamp<std::size_t>(std::size_t(std::max(1, workers)), 1, std::max<std::size_t>(1, blocks.size())));
     Pipeline pipeline(file, steps, std::move(blocks));
     pipeline.run(threads, start);
 }

@@ -225,8 +225,7 @@ void RecordFile::scan(const std::function<bool(qint64, QByteArrayView)>& visit) 
         const int n = static_cast<int>(std::min<qint64>(perBlock, total - first + 1));
         readRecords(first, n, block);
         for (int i = 0; i < n; ++i) {
-            const QByteArrayView record(block.constData() + static_cast<qsizetype>(i) * m_recordSize,
-                                        m_recordSize);
+            const QByteArrayView record(block.constData() + static_cast<qsizetype>(i) * m_recordSize, m_recordSize);
             if (!visit(first + i, record))
                 return;
         }

@@ -11,6 +11,8 @@ QString trimmed(const QString& s);
 QStringView trimmedView(QStringView s);
 QString upperAZ(const QString& s);
 QString lowerAZ(const QString& s);
-inline bool isBlank(const QString& s) { return trimmed(s).isEmpty(); }
+inline bool isBlank(const QString& s) {
+    return trimmed(s).isEmpty();
+}
 
 } // namespace text

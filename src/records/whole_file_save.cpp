@@ -12,7 +12,9 @@
 
 namespace {
 
-QString systemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
+QString systemError() {
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
 
 // The rename is only durable once the folder entry is on disk too.
 void syncFolderOf(const QString& path) {
@@ -39,8 +41,7 @@ bool writeAll(QIODevice& device, QByteArrayView data, QString& error) {
     return true;
 }
 
-bool saveWholeFile(const QString& path, const std::function<bool(QIODevice&, QString& error)>& write,
-                   QString* error) {
+bool saveWholeFile(const QString& path, const std::function<bool(QIODevice&, QString& error)>& write, QString* error) {
     QString why;
     const auto fail = [&](const QString& reason) {
         if (error)
@@ -78,8 +79,7 @@ bool saveWholeFile(const QString& path, const std::function<bool(QIODevice&, QSt
 
 bool saveWholeFile(const QString& path, const QByteArray& content, QString* error) {
     return saveWholeFile(
-        path, [&content](QIODevice& out, QString& why) { return writeAll(out, content, why); },
-        error);
+        path, [&content](QIODevice& out, QString& why) { return writeAll(out, content, why); }, error);
 }
 
 bool copyWholeFile(const QString& source, const QString& target, QString* error) {

@@ -2,6 +2,7 @@
 #include "ui/fonts.h"
 
 #include <QBarCategoryAxis>
+#include <QBarSet>
 #include <QChart>
 #include <QFontMetricsF>
 #include <QGraphicsItem>
@@ -15,7 +16,6 @@
 #include <QPieSlice>
 #include <QPrinter>
 #include <QStackedBarSeries>
-#include <QBarSet>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -25,10 +25,10 @@ namespace chart {
 
 namespace {
 
-constexpr qreal kBarWidth = 0.56;   // share of a category taken by its bar
-constexpr qreal kDepth = 11;        // depth of bars and pie in logical pixels
-constexpr int kPieLayers = 10;      // discs stacked under the pie to give it thickness
-constexpr qreal kPieSize = 0.66;    // share of the plot taken by the pie, room left for marks
+constexpr qreal kBarWidth = 0.56;       // share of a category taken by its bar
+constexpr qreal kDepth = 11;            // depth of bars and pie in logical pixels
+constexpr int kPieLayers = 10;          // discs stacked under the pie to give it thickness
+constexpr qreal kPieSize = 0.66;        // share of the plot taken by the pie, room left for marks
 constexpr double kPieMarkShare = 0.035; // slices narrower than this show no mark of their own
 constexpr qreal kLegendPad = 6;
 constexpr qreal kSwatch = 13;
@@ -41,14 +41,26 @@ QFont fontOf(const QString& family, double size, bool bold) {
     return f;
 }
 
-QFont fontOf(const TextStyle& style) { return fontOf(style.family, style.size, style.bold); }
+QFont fontOf(const TextStyle& style) {
+    return fontOf(style.family, style.size, style.bold);
+}
 
-QFont markFont() { return fontOf(fonts::kVerdana, 8.5, true); }
-QFont legendFont() { return fontOf(fonts::kVerdana, 8.5, false); }
-QFont legendTitleFont() { return fontOf(fonts::kVerdana, 9, true); }
-QFont axisFont() { return fontOf(fonts::kVerdana, 7.5, false); }
+QFont markFont() {
+    return fontOf(fonts::kVerdana, 8.5, true);
+}
+QFont legendFont() {
+    return fontOf(fonts::kVerdana, 8.5, false);
+}
+QFont legendTitleFont() {
+    return fontOf(fonts::kVerdana, 9, true);
+}
+QFont axisFont() {
+    return fontOf(fonts::kVerdana, 7.5, false);
+}
 
-QColor edgeOf(const QColor& c) { return c.darker(175); }
+QColor edgeOf(const QColor& c) {
+    return c.darker(175);
+}
 
 // Legend grid and the room it needs at the foot of the chart.
 struct LegendLayout {
@@ -136,10 +148,12 @@ private:
             painter.setPen(QPen(edge, 1));
             qreal markTop = front.top();
             if (m_content.threeD) {
-                const QPointF tl = front.topLeft(), tr = front.topRight(), br = front.bottomRight(), bl = front.bottomLeft();
+                const QPointF tl = front.topLeft(), tr = front.topRight(), br = front.bottomRight(),
+                              bl = front.bottomLeft();
                 const bool rightSide = back(tr).x() >= tr.x();
                 const QPolygonF top{tl, back(tl), back(tr), tr};
-                const QPolygonF side = rightSide ? QPolygonF{tr, back(tr), back(br), br} : QPolygonF{tl, back(tl), back(bl), bl};
+                const QPolygonF side = rightSide ? QPolygonF{tr, back(tr), back(br), br}
+                                                 : QPolygonF{tl, back(tl), back(bl), bl};
                 painter.setBrush(p.colour.lighter(118));
                 painter.drawPolygon(top);
                 painter.setBrush(p.colour.darker(145));

@@ -10,8 +10,7 @@ bool DialogPrinting::choosePrinter(QPrinter& printer, QWidget* parent) {
     return dialog.exec() == QDialog::Accepted;
 }
 
-void DialogPrinting::preview(QWidget* parent, const QString& title,
-                             const std::function<void(QPrinter&)>& render) {
+void DialogPrinting::preview(QWidget* parent, const QString& title, const std::function<void(QPrinter&)>& render) {
     QPrinter printer(QPrinter::HighResolution);
     PreviewWindow window(printer, title, render, parent);
     window.exec();

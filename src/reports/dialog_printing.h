@@ -6,6 +6,5 @@
 class DialogPrinting : public Printing {
 public:
     bool choosePrinter(QPrinter& printer, QWidget* parent) override;
-    void preview(QWidget* parent, const QString& title,
-                 const std::function<void(QPrinter&)>& render) override;
+    void preview(QWidget* parent, const QString& title, const std::function<void(QPrinter&)>& render) override;
 };

@@ -88,9 +88,7 @@ struct Report {
     QList<Band> bands; // in flow order; page headers and footers may stand anywhere
     QMap<QString, QString> variables;
 
-    QPageLayout pageLayout() const {
-        return QPageLayout(pageSize, orientation, margins, QPageLayout::Millimeter);
-    }
+    QPageLayout pageLayout() const { return QPageLayout(pageSize, orientation, margins, QPageLayout::Millimeter); }
     Band* band(const QString& name);
     Memo* memo(const QString& name);
     Picture* picture(const QString& name);

@@ -46,8 +46,7 @@ private:
     void paintPicture(QPainter& painter, const Picture& picture);
 
     QRectF toPx(const QRectF& mm) const {
-        return QRectF(mm.x() * m_pxPerMmX, mm.y() * m_pxPerMmY, mm.width() * m_pxPerMmX,
-                      mm.height() * m_pxPerMmY);
+        return QRectF(mm.x() * m_pxPerMmX, mm.y() * m_pxPerMmY, mm.width() * m_pxPerMmX, mm.height() * m_pxPerMmY);
     }
 
     const Report& m_report;
@@ -153,8 +152,7 @@ double Renderer::splitPoint(const Band& band, double offset, double room) {
                     cut = top;
             }
         } else if (const auto* picture = std::get_if<Picture>(&object)) {
-            if (picture->rect.top() < cut && picture->rect.bottom() > cut &&
-                picture->rect.top() > offset + kEpsilon)
+            if (picture->rect.top() < cut && picture->rect.bottom() > cut && picture->rect.top() > offset + kEpsilon)
                 cut = picture->rect.top();
         }
     }
@@ -288,8 +286,7 @@ void Renderer::paintMemo(QPainter& painter, const Memo& memo, const Slice& slice
     for (const Line& line : layout.lines) {
         const double top = first + line.top;
         // A line belongs to the slice it starts in; lines past the memo's bottom are unseen.
-        if (top < slice.top - kEpsilon || top >= slice.top + slice.height - kEpsilon ||
-            top >= memo.rect.bottom())
+        if (top < slice.top - kEpsilon || top >= slice.top + slice.height - kEpsilon || top >= memo.rect.bottom())
             continue;
         const QRectF target = toPx(QRectF(left, top, width, layout.pitch));
         QString text = line.text;

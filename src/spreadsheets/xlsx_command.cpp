@@ -17,8 +17,7 @@ namespace xlsx_command {
 namespace {
 
 const QString kVehicles = QStringLiteral("veicoli");
-const QString kUsage =
-    QStringLiteral("Uso: vestrano [--data-dir CARTELLA] --export-xlsx veicoli|ANNO FILE");
+const QString kUsage = QStringLiteral("Uso: vestrano [--data-dir CARTELLA] --export-xlsx veicoli|ANNO FILE");
 
 QString shown(const QString& path) {
     return QDir::toNativeSeparators(path);
@@ -26,8 +25,7 @@ QString shown(const QString& path) {
 
 } // namespace
 
-int exportWorkbook(const QString& programDir, const QString& what, const QString& target,
-                   QTextStream& errors) {
+int exportWorkbook(const QString& programDir, const QString& what, const QString& target, QTextStream& errors) {
     static const QRegularExpression year(QStringLiteral("^[0-9]{4}$"));
     const bool vehicles = what == kVehicles;
     if ((!vehicles && !year.match(what).hasMatch()) || target.isEmpty()) {
@@ -35,8 +33,7 @@ int exportWorkbook(const QString& programDir, const QString& what, const QString
         return Usage;
     }
     if (!QFileInfo(programDir).isDir()) {
-        errors << QStringLiteral("Errore: la cartella dei dati %1 non esiste.").arg(shown(programDir))
-               << Qt::endl;
+        errors << QStringLiteral("Errore: la cartella dei dati %1 non esiste.").arg(shown(programDir)) << Qt::endl;
         return Failed;
     }
     QString dir = programDir;
@@ -67,17 +64,15 @@ int exportWorkbook(const QString& programDir, const QString& what, const QString
             const int field = setup.columns[static_cast<std::size_t>(column) + 1].field;
             return setup.layout->decodeField(record, field);
         };
-        written = xlsx::save(output, setup.sheet(ExportSetup::Widths::Grid), static_cast<int>(file.count()),
-                             cell, &why);
+        written = xlsx::save(output, setup.sheet(ExportSetup::Widths::Grid), static_cast<int>(file.count()), cell,
+                             &why);
         file.close();
     } catch (const RecordFileError&) {
-        errors << QStringLiteral("Errore: impossibile leggere il file %1.").arg(shown(source))
-               << Qt::endl;
+        errors << QStringLiteral("Errore: impossibile leggere il file %1.").arg(shown(source)) << Qt::endl;
         return Failed;
     }
     if (!written) {
-        errors << QStringLiteral("Errore: impossibile scrivere il file %1 (%2).").arg(shown(output), why)
-               << Qt::endl;
+        errors << QStringLiteral("Errore: impossibile scrivere il file %1 (%2).").arg(shown(output), why) << Qt::endl;
         return Failed;
     }
     return Done;

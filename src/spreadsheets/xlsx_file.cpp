@@ -133,8 +133,7 @@ bool writeWorkbook(const QString& file, const spreadsheet::Sheet& sheet, int row
         const spreadsheet::Column& column = sheet.columns[c];
         status = worksheet_set_column_pixels(worksheet, c, c, static_cast<uint32_t>(column.width), nullptr);
         if (status == LXW_NO_ERROR)
-            status = worksheet_write_string(worksheet, 0, c, column.caption.toUtf8().constData(),
-                                            formats.header);
+            status = worksheet_write_string(worksheet, 0, c, column.caption.toUtf8().constData(), formats.header);
     }
     worksheet_freeze_panes(worksheet, 1, 0);
     if (status == LXW_NO_ERROR && columns > 0)
@@ -157,8 +156,8 @@ bool writeWorkbook(const QString& file, const spreadsheet::Sheet& sheet, int row
 
 } // namespace
 
-bool save(const QString& path, const spreadsheet::Sheet& sheet, int rowCount,
-          const spreadsheet::CellSource& cell, QString* error) {
+bool save(const QString& path, const spreadsheet::Sheet& sheet, int rowCount, const spreadsheet::CellSource& cell,
+          QString* error) {
     QString why;
     // The library writes to a path of its own choosing; the finished workbook then reaches the
     // data folder through the save routine, so a failure never leaves half a file there.

@@ -12,7 +12,7 @@ namespace xlsx {
 // Column widths in the sheet are taken as pixels, as the grid shows them.
 // Writes the workbook at `path` through the whole-file save routine: any failure leaves an
 // earlier file byte-identical and comes back as false, with the reason in `error`.
-bool save(const QString& path, const spreadsheet::Sheet& sheet, int rowCount,
-          const spreadsheet::CellSource& cell, QString* error = nullptr);
+bool save(const QString& path, const spreadsheet::Sheet& sheet, int rowCount, const spreadsheet::CellSource& cell,
+          QString* error = nullptr);
 
 } // namespace xlsx

@@ -7,8 +7,7 @@
 #include <QPainter>
 #include <QScreen>
 
-AreaScreen::AreaScreen(AppContext& ctx, const QString& name, const QString& caption, Window window,
-                       QSize fixedSize)
+AreaScreen::AreaScreen(AppContext& ctx, const QString& name, const QString& caption, Window window, QSize fixedSize)
     : QWidget(nullptr), m_ctx(ctx), m_window(window) {
     setObjectName(name);
     setWindowTitle(caption);
@@ -79,6 +78,5 @@ void AreaScreen::paintEvent(QPaintEvent*) {
 void AreaScreen::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (m_panel)
-        m_panel->move(std::max(0, (width() - m_panel->width()) / 2),
-                      std::max(0, (height() - m_panel->height()) / 2));
+        m_panel->move(std::max(0, (width() - m_panel->width()) / 2), std::max(0, (height() - m_panel->height()) / 2));
 }

@@ -13,8 +13,7 @@ class AreaScreen : public QWidget {
 public:
     enum class Window { Maximised, FixedCentred };
 
-    AreaScreen(AppContext& ctx, const QString& name, const QString& caption, Window window,
-               QSize fixedSize = {});
+    AreaScreen(AppContext& ctx, const QString& name, const QString& caption, Window window, QSize fixedSize = {});
 
     // Show, bring to the front and give it the keyboard.
     void present();

@@ -169,30 +169,73 @@ QPixmap glyph(QSize size, Glyph kind) {
     QColor plate(0x2E, 0x6D, 0xB4);
     QString symbol;
     switch (kind) {
-    case Glyph::Info: symbol = QStringLiteral("i"); break;
-    case Glyph::Help: symbol = QStringLiteral("?"); break;
-    case Glyph::Exit: symbol = QStringLiteral("✕"); plate = QColor(0xC0, 0x30, 0x30); break;
-    case Glyph::Credits: symbol = QStringLiteral("★"); plate = QColor(0xD0, 0x90, 0x10); break;
-    case Glyph::New: symbol = QStringLiteral("＋"); plate = QColor(0x2E, 0x9D, 0x4A); break;
-    case Glyph::Duplicate: break; // drawn below
-    case Glyph::Save: symbol = QStringLiteral("✔"); plate = QColor(0x2E, 0x9D, 0x4A); break;
-    case Glyph::Find: break; // drawn below
-    case Glyph::Attach: symbol = QStringLiteral("✎"); break;
+    case Glyph::Info:
+        symbol = QStringLiteral("i");
+        break;
+    case Glyph::Help:
+        symbol = QStringLiteral("?");
+        break;
+    case Glyph::Exit:
+        symbol = QStringLiteral("✕");
+        plate = QColor(0xC0, 0x30, 0x30);
+        break;
+    case Glyph::Credits:
+        symbol = QStringLiteral("★");
+        plate = QColor(0xD0, 0x90, 0x10);
+        break;
+    case Glyph::New:
+        symbol = QStringLiteral("＋");
+        plate = QColor(0x2E, 0x9D, 0x4A);
+        break;
+    case Glyph::Duplicate:
+        break; // drawn below
+    case Glyph::Save:
+        symbol = QStringLiteral("✔");
+        plate = QColor(0x2E, 0x9D, 0x4A);
+        break;
+    case Glyph::Find:
+        break; // drawn below
+    case Glyph::Attach:
+        symbol = QStringLiteral("✎");
+        break;
     case Glyph::First:
     case Glyph::Previous:
     case Glyph::Next:
-    case Glyph::Last: break; // drawn below
-    case Glyph::Export: plate = QColor(0x1E, 0x7B, 0x45); break; // drawn below
-    case Glyph::Slideshow: break; // drawn below
-    case Glyph::Print: break; // drawn below
-    case Glyph::Preview: symbol = QStringLiteral("◉"); break;
-    case Glyph::Unpaid: symbol = QStringLiteral("€"); plate = QColor(0xC0, 0x70, 0x10); break;
-    case Glyph::Chart: symbol = QStringLiteral("▤"); break;
-    case Glyph::Photo: symbol = QStringLiteral("◙"); break;
-    case Glyph::Eraser: symbol = QStringLiteral("⌫"); plate = QColor(0xC0, 0x30, 0x30); break;
-    case Glyph::Open: symbol = QStringLiteral("↗"); break;
-    case Glyph::Zoom: symbol = QStringLiteral("⊕"); break;
-    case Glyph::Calendar: symbol = QStringLiteral("▦"); break;
+    case Glyph::Last:
+        break; // drawn below
+    case Glyph::Export:
+        plate = QColor(0x1E, 0x7B, 0x45);
+        break; // drawn below
+    case Glyph::Slideshow:
+        break; // drawn below
+    case Glyph::Print:
+        break; // drawn below
+    case Glyph::Preview:
+        symbol = QStringLiteral("◉");
+        break;
+    case Glyph::Unpaid:
+        symbol = QStringLiteral("€");
+        plate = QColor(0xC0, 0x70, 0x10);
+        break;
+    case Glyph::Chart:
+        symbol = QStringLiteral("▤");
+        break;
+    case Glyph::Photo:
+        symbol = QStringLiteral("◙");
+        break;
+    case Glyph::Eraser:
+        symbol = QStringLiteral("⌫");
+        plate = QColor(0xC0, 0x30, 0x30);
+        break;
+    case Glyph::Open:
+        symbol = QStringLiteral("↗");
+        break;
+    case Glyph::Zoom:
+        symbol = QStringLiteral("⊕");
+        break;
+    case Glyph::Calendar:
+        symbol = QStringLiteral("▦");
+        break;
     }
     QLinearGradient g(0, 0, 0, size.height());
     g.setColorAt(0, plate.lighter(140));
@@ -225,10 +268,20 @@ QPixmap glyph(QSize size, Glyph kind) {
     };
     const auto bar = [&](qreal left) { p.drawRect(QRectF(x0 + left * w, y0 + 0.25 * h, 0.1 * w, 0.5 * h)); };
     switch (kind) {
-    case Glyph::First: bar(0.22); triangle(0.34, 0.76, false); break;
-    case Glyph::Previous: triangle(0.28, 0.70, false); break;
-    case Glyph::Next: triangle(0.30, 0.72, true); break;
-    case Glyph::Last: triangle(0.24, 0.66, true); bar(0.68); break;
+    case Glyph::First:
+        bar(0.22);
+        triangle(0.34, 0.76, false);
+        break;
+    case Glyph::Previous:
+        triangle(0.28, 0.70, false);
+        break;
+    case Glyph::Next:
+        triangle(0.30, 0.72, true);
+        break;
+    case Glyph::Last:
+        triangle(0.24, 0.66, true);
+        bar(0.68);
+        break;
     case Glyph::Duplicate:
         p.setPen(QPen(Qt::white, std::max<qreal>(1.5, w / 16)));
         p.setBrush(Qt::NoBrush);
@@ -253,12 +306,12 @@ QPixmap glyph(QSize size, Glyph kind) {
         break;
     }
     case Glyph::Print:
-        p.drawRect(QRectF(x0 + 0.32 * w, y0 + 0.18 * h, 0.36 * w, 0.2 * h));        // paper in
+        p.drawRect(QRectF(x0 + 0.32 * w, y0 + 0.18 * h, 0.36 * w, 0.2 * h));              // paper in
         p.drawRoundedRect(QRectF(x0 + 0.18 * w, y0 + 0.38 * h, 0.64 * w, 0.3 * h), 3, 3); // body
         p.setBrush(plate);
-        p.drawRect(QRectF(x0 + 0.3 * w, y0 + 0.56 * h, 0.4 * w, 0.08 * h));          // slot
+        p.drawRect(QRectF(x0 + 0.3 * w, y0 + 0.56 * h, 0.4 * w, 0.08 * h)); // slot
         p.setBrush(Qt::white);
-        p.drawRect(QRectF(x0 + 0.32 * w, y0 + 0.64 * h, 0.36 * w, 0.18 * h));        // paper out
+        p.drawRect(QRectF(x0 + 0.32 * w, y0 + 0.64 * h, 0.36 * w, 0.18 * h)); // paper out
         break;
     case Glyph::Export: {
         p.setPen(QPen(Qt::white, std::max<qreal>(1.5, w / 16)));
@@ -270,7 +323,8 @@ QPixmap glyph(QSize size, Glyph kind) {
         p.drawLine(QPointF(x0 + 0.78 * w, y0 + 0.22 * h), QPointF(x0 + 0.78 * w, y0 + 0.44 * h));
         break;
     }
-    default: break;
+    default:
+        break;
     }
     return pm;
 }
@@ -348,8 +402,8 @@ QPixmap programIcon(QSize size) {
     p.setPen(Qt::NoPen);
     p.setBrush(g);
     p.drawRoundedRect(QRectF(QPointF(0, 0), size), size.width() / 5.0, size.height() / 5.0);
-    drawCar(p, QRectF(size.width() * 0.1, size.height() * 0.2, size.width() * 0.8, size.height() * 0.6),
-            Qt::white, QColor(0x50, 0x10, 0x10));
+    drawCar(p, QRectF(size.width() * 0.1, size.height() * 0.2, size.width() * 0.8, size.height() * 0.6), Qt::white,
+            QColor(0x50, 0x10, 0x10));
     return pm;
 }
 

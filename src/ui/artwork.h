@@ -11,8 +11,30 @@
 namespace art {
 
 enum class Glyph {
-    Info, Help, Exit, Credits, New, Duplicate, Save, Find, Attach, First, Previous, Next, Last,
-    Export, Slideshow, Print, Preview, Unpaid, Chart, Photo, Eraser, Open, Zoom, Calendar
+    Info,
+    Help,
+    Exit,
+    Credits,
+    New,
+    Duplicate,
+    Save,
+    Find,
+    Attach,
+    First,
+    Previous,
+    Next,
+    Last,
+    Export,
+    Slideshow,
+    Print,
+    Preview,
+    Unpaid,
+    Chart,
+    Photo,
+    Eraser,
+    Open,
+    Zoom,
+    Calendar
 };
 
 enum class Tile { Fleet, Deadlines, Costs };

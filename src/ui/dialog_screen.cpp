@@ -3,8 +3,8 @@
 #include <QGuiApplication>
 #include <QPainter>
 
-DialogScreen::DialogScreen(AppContext& ctx, QWidget* opener, const QString& name,
-                           const QString& caption, Window window, QSize fixedSize)
+DialogScreen::DialogScreen(AppContext& ctx, QWidget* opener, const QString& name, const QString& caption, Window window,
+                           QSize fixedSize)
     : QDialog(opener), m_ctx(ctx), m_window(window) {
     setObjectName(name);
     setWindowTitle(caption);

@@ -12,8 +12,8 @@ const QString kChangedElsewhere = QStringLiteral(
 
 } // namespace
 
-bool updateLoadedRecord(Dialogs& dialogs, QWidget* screen, RecordFile& file, qint64 position,
-                        QByteArrayView record, const LoadedRecord& loaded) {
+bool updateLoadedRecord(Dialogs& dialogs, QWidget* screen, RecordFile& file, qint64 position, QByteArrayView record,
+                        const LoadedRecord& loaded) {
     const auto unchanged = [&](QByteArrayView stored) { return loaded.unchangedAt(position, stored); };
     if (file.updateIfUnchanged(position, record, unchanged))
         return true;

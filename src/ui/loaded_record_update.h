@@ -11,8 +11,8 @@ class RecordFile;
 // Writes a record screen's record over its stored position. When another copy of the program
 // changed the stored record since `loaded` was read, the user is asked first; No writes
 // nothing and returns false. Throws RecordFileError, also for a position beyond the end.
-bool updateLoadedRecord(Dialogs& dialogs, QWidget* screen, RecordFile& file, qint64 position,
-                        QByteArrayView record, const LoadedRecord& loaded);
+bool updateLoadedRecord(Dialogs& dialogs, QWidget* screen, RecordFile& file, qint64 position, QByteArrayView record,
+                        const LoadedRecord& loaded);
 
 // The save of a record screen: over the position shown (as updateLoadedRecord) or, when the
 // screen shows none, appended. Returns the position written, which `loaded` now holds, or 0

@@ -23,8 +23,7 @@ RecordScreen::RecordScreen(AppContext& ctx, const QString& name, const QString& 
     : AreaScreen(ctx, name, caption, Window::Maximised), m_loaded(layout), m_appendedMessage(appendedMessage) {}
 
 void RecordScreen::buildStatusLine(QWidget* panel, const QColor& fill, const QString& ready) {
-    m_info =
-        screen_parts::statusLine(panel, screen_sizes::statusLineAlong(panel->size()), ready, fill);
+    m_info = screen_parts::statusLine(panel, screen_sizes::statusLineAlong(panel->size()), ready, fill);
     m_hints = new StatusHints(m_info, this);
     m_hints->addBackground(this);
     m_hints->addBackground(panel);

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ui/area_screen.h"
-#include "ui/record_tool_bar.h"
 #include "records/browse_step.h"
 #include "records/loaded_record.h"
+#include "ui/area_screen.h"
+#include "ui/record_tool_bar.h"
 
 #include <QByteArray>
 

@@ -67,12 +67,18 @@ QString keyName(QKeyCombination key) {
     if (key.keyboardModifiers() & Qt::ControlModifier)
         name += QStringLiteral("Ctrl+");
     switch (key.key()) {
-    case Qt::Key_Home: return name + QStringLiteral("Inizio");
-    case Qt::Key_End: return name + QStringLiteral("Fine");
-    case Qt::Key_PageUp: return name + QStringLiteral("Pag Su");
-    case Qt::Key_PageDown: return name + QStringLiteral("Pag Giù");
-    case Qt::Key_Escape: return name + QStringLiteral("Esc");
-    default: return name + QKeySequence(key.key()).toString(QKeySequence::PortableText);
+    case Qt::Key_Home:
+        return name + QStringLiteral("Inizio");
+    case Qt::Key_End:
+        return name + QStringLiteral("Fine");
+    case Qt::Key_PageUp:
+        return name + QStringLiteral("Pag Su");
+    case Qt::Key_PageDown:
+        return name + QStringLiteral("Pag Giù");
+    case Qt::Key_Escape:
+        return name + QStringLiteral("Esc");
+    default:
+        return name + QKeySequence(key.key()).toString(QKeySequence::PortableText);
     }
 }
 
@@ -99,11 +105,11 @@ QLabel* buildRecordToolBar(QWidget* screen, QWidget* panel, StatusHints* hints, 
         }
         const bool wide = t.words != nullptr;
         const QSize size = wide ? place.wideSize : QSize(40, 40);
-        const QPixmap picture = wide ? art::buttonPicture(size, QString::fromLatin1(t.words)) : art::glyph(size, t.glyph);
+        const QPixmap picture = wide ? art::buttonPicture(size, QString::fromLatin1(t.words))
+                                     : art::glyph(size, t.glyph);
         const QString caption = QString::fromUtf8(t.caption);
-        auto* button =
-            screen_parts::pictureButton(panel, QString::fromLatin1(t.name),
-                                        QRect(QPoint(x, wide ? 14 : 12), size), picture, caption);
+        auto* button = screen_parts::pictureButton(panel, QString::fromLatin1(t.name),
+                                                   QRect(QPoint(x, wide ? 14 : 12), size), picture, caption);
         hints->add(button, QString::fromUtf8(t.hint));
         if (t.key.key() != Qt::Key_unknown) {
             bindKey(screen, button, t.key);

@@ -14,7 +14,7 @@ class StatusHints;
 
 // One command of a record screen's tool bar, in left-to-right order.
 struct RecordTool {
-    const char* name;    // nullptr: the record number stands here
+    const char* name; // nullptr: the record number stands here
     art::Glyph glyph;
     const char* words;   // a wide button picture with words instead of a glyph
     const char* caption; // what a screen reader says; with the key, the tooltip
@@ -25,10 +25,10 @@ struct RecordTool {
 
 // Where a tool bar's pieces stand on its screen's panel.
 struct RecordToolBarPlace {
-    QRect strip;      // the white strip behind the tools
+    QRect strip; // the white strip behind the tools
     int firstX;
-    QSize wideSize;   // a button with words
-    int wideGap;      // after a button with words
+    QSize wideSize; // a button with words
+    int wideGap;    // after a button with words
     int positionWidth;
     int positionAdvance;
 };

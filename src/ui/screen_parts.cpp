@@ -29,8 +29,7 @@ QWidget* box(QWidget* parent, const QString& name, const QRect& place, const QCo
     return w;
 }
 
-QLabel* label(QWidget* parent, const QString& name, const QRect& place, const QString& text,
-              const TextLook& look) {
+QLabel* label(QWidget* parent, const QString& name, const QRect& place, const QString& text, const TextLook& look) {
     auto* l = placed(new QLabel(text, parent), name, place);
     l->setFont(look.font);
     l->setAlignment(look.align);
@@ -57,23 +56,21 @@ QLabel* hiddenLabel(QWidget* parent, const QString& name, const QString& text) {
     return l;
 }
 
-QPushButton* button(QWidget* parent, const QString& name, const QRect& place, const QString& text,
-                    const QFont& font) {
+QPushButton* button(QWidget* parent, const QString& name, const QRect& place, const QString& text, const QFont& font) {
     auto* b = placed(new QPushButton(text, parent), name, place);
     b->setCursor(Qt::PointingHandCursor);
     b->setFont(font == QFont() ? fonts::verdana(10, QFont::Bold) : font);
     return b;
 }
 
-QPushButton* dialogButton(QWidget* parent, const QString& name, const QRect& place,
-                          const QString& text) {
+QPushButton* dialogButton(QWidget* parent, const QString& name, const QRect& place, const QString& text) {
     auto* b = placed(new QPushButton(text, parent), name, place);
     b->setAutoDefault(false);
     return b;
 }
 
-QPushButton* pictureButton(QWidget* parent, const QString& name, const QRect& place,
-                           const QPixmap& picture, const QString& accessibleName) {
+QPushButton* pictureButton(QWidget* parent, const QString& name, const QRect& place, const QPixmap& picture,
+                           const QString& accessibleName) {
     auto* b = placed(new QPushButton(parent), name, place);
     b->setFlat(true);
     b->setCursor(Qt::PointingHandCursor);
@@ -81,8 +78,7 @@ QPushButton* pictureButton(QWidget* parent, const QString& name, const QRect& pl
     b->setIcon(QIcon(picture));
     b->setIconSize(place.size());
     b->setAccessibleName(accessibleName);
-    b->setStyleSheet(
-        QStringLiteral("QPushButton { border: none; padding: 0; background: transparent; }"));
+    b->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; background: transparent; }"));
     return b;
 }
 
@@ -93,8 +89,7 @@ QPushButton* glyphButton(QWidget* parent, const QString& name, const QRect& plac
 
 QLabel* statusLine(QWidget* parent, const QRect& place, const QString& text, const QColor& fill) {
     auto* line = label(parent, QStringLiteral("panInfo"), place, text,
-                       {QFont(QStringLiteral("Tahoma"), 12), Qt::white,
-                        Qt::AlignLeft | Qt::AlignVCenter, false, fill});
+                       {QFont(QStringLiteral("Tahoma"), 12), Qt::white, Qt::AlignLeft | Qt::AlignVCenter, false, fill});
     line->setIndent(12);
     return line;
 }

@@ -29,8 +29,7 @@ struct TextLook {
 
 // A filled rectangle (background boxes, frames).
 QWidget* box(QWidget* parent, const QString& name, const QRect& place, const QColor& fill);
-QLabel* label(QWidget* parent, const QString& name, const QRect& place, const QString& text,
-              const TextLook& look);
+QLabel* label(QWidget* parent, const QString& name, const QRect& place, const QString& text, const TextLook& look);
 // A picture at its own size in `place`.
 QLabel* picture(QWidget* parent, const QString& name, const QRect& place, const QPixmap& picture);
 // An invisible label a screen keeps a value in (lblFile, lblMemory, the caller marks).
@@ -40,12 +39,11 @@ QLabel* hiddenLabel(QWidget* parent, const QString& name, const QString& text = 
 QPushButton* button(QWidget* parent, const QString& name, const QRect& place, const QString& text,
                     const QFont& font = {});
 // A button of a dialog screen: Return in the dialog's fields must not press it.
-QPushButton* dialogButton(QWidget* parent, const QString& name, const QRect& place,
-                          const QString& text);
+QPushButton* dialogButton(QWidget* parent, const QString& name, const QRect& place, const QString& text);
 // A clickable picture: a flat button showing the pixmap at its full size, with the hand cursor.
 // It shows no text, so `accessibleName` (Italian, what it does) is what a screen reader says.
-QPushButton* pictureButton(QWidget* parent, const QString& name, const QRect& place,
-                           const QPixmap& picture, const QString& accessibleName);
+QPushButton* pictureButton(QWidget* parent, const QString& name, const QRect& place, const QPixmap& picture,
+                           const QString& accessibleName);
 // A picture button showing one of the program's glyphs (help, exit ...) drawn at its size.
 QPushButton* glyphButton(QWidget* parent, const QString& name, const QRect& place, art::Glyph glyph,
                          const QString& accessibleName);

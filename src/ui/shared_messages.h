@@ -7,9 +7,8 @@ namespace shared_messages {
 
 // A data file the program cannot open, read or write.
 inline QString accessFailure() {
-    return QStringLiteral(
-        "Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\rAccertarsi di "
-        "possedere i privilegi di scrittura nella cartella di installazione del programma.");
+    return QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\rAccertarsi di "
+                          "possedere i privilegi di scrittura nella cartella di installazione del programma.");
 }
 
 // A record file that holds no record to show.

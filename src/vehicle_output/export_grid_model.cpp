@@ -6,8 +6,7 @@
 
 #include <algorithm>
 
-ExportGridModel::ExportGridModel(const RecordLayout& layout, std::vector<Column> columns,
-                                 QObject* parent)
+ExportGridModel::ExportGridModel(const RecordLayout& layout, std::vector<Column> columns, QObject* parent)
     : QAbstractTableModel(parent), m_layout(layout), m_columns(std::move(columns)) {
     int packed = 0;
     for (const Column& c : m_columns)
@@ -34,19 +33,21 @@ void ExportGridModel::load(RecordFile& file, int workers) {
         const auto visit = [&fields](Part& part, int, QByteArrayView record) {
             part.rowStart.push_back(part.packed.size());
             for (const RecordLayout::Field* f : fields) {
-                const int length =
-                    std::min<int>(static_cast<unsigned char>(record[f->offset]), f->capacity);
+                const int length = std::min<int>(static_cast<unsigned char>(record[f->offset]), f->capacity);
                 part.packed.append(static_cast<char>(length));
                 part.packed.append(record.data() + f->offset + 1, length);
             }
         };
-        parallel_scan::scanInOrder<Part>(file, visit, [this](Part& part) {
-            const qsizetype base = m_packed.size();
-            for (const qsizetype start : part.rowStart)
-                m_rowStart.push_back(base + start);
-            m_packed.append(part.packed);
-            m_count += static_cast<int>(part.rowStart.size());
-        }, workers);
+        parallel_scan::scanInOrder<Part>(
+            file, visit,
+            [this](Part& part) {
+                const qsizetype base = m_packed.size();
+                for (const qsizetype start : part.rowStart)
+                    m_rowStart.push_back(base + start);
+                m_packed.append(part.packed);
+                m_count += static_cast<int>(part.rowStart.size());
+            },
+            workers);
     } catch (const RecordFileError&) {
         // The grid is only a preview: it shows what could be read.
     }
@@ -104,8 +105,7 @@ Qt::ItemFlags ExportGridModel::flags(const QModelIndex& index) const {
 }
 
 QVariant ExportGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
-        section >= columnCount())
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= columnCount())
         return QAbstractTableModel::headerData(section, orientation, role);
     return m_columns[static_cast<std::size_t>(section)].header;
 }

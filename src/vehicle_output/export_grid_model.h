@@ -27,8 +27,7 @@ public:
 
     static constexpr int kDesignRows = 10;
 
-    ExportGridModel(const RecordLayout& layout, std::vector<Column> columns,
-                    QObject* parent = nullptr);
+    ExportGridModel(const RecordLayout& layout, std::vector<Column> columns, QObject* parent = nullptr);
 
     // Reads every record in file order. A failure part-way keeps the records read so far;
     // an empty file leaves the ten empty design rows.
@@ -47,8 +46,7 @@ public:
 
 private:
     static quint64 key(int row, int column) {
-        return (static_cast<quint64>(static_cast<quint32>(row)) << 32) |
-               static_cast<quint32>(column);
+        return (static_cast<quint64>(static_cast<quint32>(row)) << 32) | static_cast<quint32>(column);
     }
 
     const RecordLayout& m_layout;

@@ -27,10 +27,10 @@ const QString kAskExport = QStringLiteral("L'esportazione dei dati in Excel può
                                           "archivio.\r\n\r\nSi vuole esportare i dati adesso?");
 const QString kAskOpen = QStringLiteral("Le schede in archivio sono state esportate con "
                                         "successo.\r\n\r\nSi vuole aprire il file di Excel?");
-const QString kCannotExport =
-    QStringLiteral("Attenzione: il sistema non permette di esportare i dati.\n\r\n\rAccertarsi che "
-                   "il file di Excel non sia già "
-                   "aperto.");
+const QString kCannotExport = QStringLiteral(
+    "Attenzione: il sistema non permette di esportare i dati.\n\r\n\rAccertarsi che "
+    "il file di Excel non sia già "
+    "aperto.");
 
 // Holds the busy cursor for the length of one long action.
 class BusyCursor {
@@ -56,8 +56,7 @@ spreadsheet::Sheet ExportSetup::sheet(Widths widths) const {
     // The position column is only on screen; the file starts at the first field.
     for (std::size_t i = 1; i < columns.size(); ++i)
         s.columns.append({QString::fromUtf8(columns[i].caption),
-                          widths == Widths::File ? columns[i].fileWidth : columns[i].gridWidth,
-                          columns[i].kind});
+                          widths == Widths::File ? columns[i].fileWidth : columns[i].gridWidth, columns[i].kind});
     return s;
 }
 
@@ -80,13 +79,10 @@ public:
     }
 };
 
-ExportScreen::ExportScreen(AppContext& ctx, QWidget* opener, const ExportSetup& setup,
-                           const QString& sourcePath)
-    : DialogScreen(ctx, opener, setup.screenName, setup.caption, Window::FixedCentred,
-                   screen_sizes::kListWindow),
+ExportScreen::ExportScreen(AppContext& ctx, QWidget* opener, const ExportSetup& setup, const QString& sourcePath)
+    : DialogScreen(ctx, opener, setup.screenName, setup.caption, Window::FixedCentred, screen_sizes::kListWindow),
       m_setup(setup), m_sourcePath(sourcePath) {
-    const ToolFrame frame =
-        buildToolFrame(this, QStringLiteral("Esportazione archivio in Microsoft Excel."), 846);
+    const ToolFrame frame = buildToolFrame(this, QStringLiteral("Esportazione archivio in Microsoft Excel."), 846);
     m_info = frame.info;
 
     StatusHints* hints = frame.hints;
@@ -95,16 +91,12 @@ ExportScreen::ExportScreen(AppContext& ctx, QWidget* opener, const ExportSetup& 
 
     auto* exportButton = screen_parts::pictureButton(
         this, QStringLiteral("cmdEsporta"), QRect(20, 20, 170, 36),
-        art::buttonPicture(QSize(170, 36), QStringLiteral("Esporta archivio")),
-        QStringLiteral("Esporta archivio"));
+        art::buttonPicture(QSize(170, 36), QStringLiteral("Esporta archivio")), QStringLiteral("Esporta archivio"));
     auto* xlsxButton = screen_parts::pictureButton(
         this, QStringLiteral("cmdEsportaXlsx"), QRect(200, 20, 170, 36),
-        art::buttonPicture(QSize(170, 36), QStringLiteral("Esporta in .xlsx")),
-        QStringLiteral("Esporta in .xlsx"));
+        art::buttonPicture(QSize(170, 36), QStringLiteral("Esporta in .xlsx")), QStringLiteral("Esporta in .xlsx"));
     hints->add(exportButton, QStringLiteral("Esporta l'archivio in formato Microsoft Excel."));
-    hints->add(
-        xlsxButton,
-        QStringLiteral("Esporta l'archivio in una cartella di lavoro .xlsx di Microsoft Excel."));
+    hints->add(xlsxButton, QStringLiteral("Esporta l'archivio in una cartella di lavoro .xlsx di Microsoft Excel."));
 
     QWidget* container = frame.work;
 
@@ -130,8 +122,7 @@ ExportScreen::ExportScreen(AppContext& ctx, QWidget* opener, const ExportSetup& 
 
     connect(exportButton, &QPushButton::clicked, this, [this] { exportFile(Format::Xls); });
     connect(xlsxButton, &QPushButton::clicked, this, [this] { exportFile(Format::Xlsx); });
-    connect(frame.help, &QPushButton::clicked, this,
-            [this] { help::openTopic(m_ctx, this, m_setup.helpTopic); });
+    connect(frame.help, &QPushButton::clicked, this, [this] { help::openTopic(m_ctx, this, m_setup.helpTopic); });
 }
 
 ExportScreen* ExportScreen::open(AppContext& ctx, QWidget* opener, const ExportSetup& setup,

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/dialog_screen.h"
 #include "help/help_topics.h"
+#include "ui/dialog_screen.h"
 #include "vehicle_output/export_grid_model.h"
 #include "vehicle_output/spreadsheet_file.h"
 

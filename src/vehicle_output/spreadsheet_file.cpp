@@ -83,8 +83,8 @@ bool write(QIODevice& device, const Sheet& sheet, int rowCount, const CellSource
     QByteArray out = head(sheet.name);
     out += "<tr>";
     for (const Column& column : sheet.columns)
-        out += "<td style=\"text-align: left; font-weight: bold;\" width=" +
-               QByteArray::number(column.width) + ">" + cellBytes(column.caption) + "</td>";
+        out += "<td style=\"text-align: left; font-weight: bold;\" width=" + QByteArray::number(column.width) + ">" +
+               cellBytes(column.caption) + "</td>";
     out += "</tr>";
 
     const auto flush = [&device, &out, &error] {

@@ -39,7 +39,6 @@ bool write(QIODevice& device, const Sheet& sheet, int rowCount, const CellSource
 
 // Writes the file at `path` through the whole-file save, so a failure leaves any earlier
 // export byte for byte as it was. Returns false on any failure, and why in `error`.
-bool save(const QString& path, const Sheet& sheet, int rowCount, const CellSource& cell,
-          QString* error = nullptr);
+bool save(const QString& path, const Sheet& sheet, int rowCount, const CellSource& cell, QString* error = nullptr);
 
 } // namespace spreadsheet

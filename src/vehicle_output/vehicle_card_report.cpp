@@ -55,8 +55,8 @@ const Box kBoxes[] = {
     {265, 1, 188, "NOTE", F::Note},
 };
 
-report::Memo memo(const QString& name, const QRectF& rect, const QString& text, const QFont& font,
-                  QColor colour, Qt::Alignment align) {
+report::Memo memo(const QString& name, const QRectF& rect, const QString& text, const QFont& font, QColor colour,
+                  Qt::Alignment align) {
     report::Memo m;
     m.name = name;
     m.rect = rect;
@@ -81,9 +81,8 @@ report::Report design() {
 
     Band page{QStringLiteral("Pagina"), BandKind::Data, 277, false, {}};
     page.objects.append(Frame{QStringLiteral("shpTitolo"), QRectF(1, 1, 188, 8), kRoyalBlue, {}});
-    page.objects.append(memo(QStringLiteral("txtNome"), QRectF(1, 1, 188, 8),
-                             QStringLiteral("SCHEDA VEICOLO"), QFont(QStringLiteral("Arial"), 12),
-                             Qt::white, Qt::AlignCenter));
+    page.objects.append(memo(QStringLiteral("txtNome"), QRectF(1, 1, 188, 8), QStringLiteral("SCHEDA VEICOLO"),
+                             QFont(QStringLiteral("Arial"), 12), Qt::white, Qt::AlignCenter));
     Picture photo;
     photo.name = QStringLiteral("imgLogo");
     photo.rect = QRectF(1, 11, 188, 87);
@@ -93,20 +92,14 @@ report::Report design() {
     const QFont valueFont(QStringLiteral("Arial"), 8);
     for (const Box& b : kBoxes) {
         const QString name = F::controlName(b.field);
-        page.objects.append(Frame{QStringLiteral("shp") + name.mid(3),
-                                  QRectF(b.left, b.top, b.width, 4.8),
-                                  kRoyalBlue,
-                                  {}});
-        page.objects.append(memo(
-            QStringLiteral("lbl") + name.mid(3), QRectF(b.left + 1, b.top + 0.6, b.width - 2, 3.6),
-            QString::fromLatin1(b.label), labelFont, Qt::white, Qt::AlignLeft | Qt::AlignVCenter));
-        Frame box{QStringLiteral("box") + name.mid(3),
-                  QRectF(b.left, b.top + 5, b.width, 6),
-                  {},
-                  Qt::black};
+        page.objects.append(
+            Frame{QStringLiteral("shp") + name.mid(3), QRectF(b.left, b.top, b.width, 4.8), kRoyalBlue, {}});
+        page.objects.append(memo(QStringLiteral("lbl") + name.mid(3), QRectF(b.left + 1, b.top + 0.6, b.width - 2, 3.6),
+                                 QString::fromLatin1(b.label), labelFont, Qt::white, Qt::AlignLeft | Qt::AlignVCenter));
+        Frame box{QStringLiteral("box") + name.mid(3), QRectF(b.left, b.top + 5, b.width, 6), {}, Qt::black};
         page.objects.append(box);
-        page.objects.append(memo(name, QRectF(b.left + 1, b.top + 6.2, b.width - 2, 4), QString(),
-                                 valueFont, Qt::black, Qt::AlignLeft | Qt::AlignVCenter));
+        page.objects.append(memo(name, QRectF(b.left + 1, b.top + 6.2, b.width - 2, 4), QString(), valueFont, Qt::black,
+                                 Qt::AlignLeft | Qt::AlignVCenter));
     }
     r.bands.append(page);
     return r;

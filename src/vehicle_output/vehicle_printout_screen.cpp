@@ -2,8 +2,8 @@
 #include "ui/fonts.h"
 
 #include "app/app_context.h"
-#include "ui/picture_box.h"
 #include "reports/report_output.h"
+#include "ui/picture_box.h"
 #include "vehicle_output/vehicle_card_report.h"
 
 #include <QFrame>
@@ -28,27 +28,25 @@ struct Setup {
     bool printer; // the symbol: a printer, or a page under a magnifying glass
 };
 
-const Setup kPrint{
-    "frmStampaAutomezzo",
-    " Stampa documento",
-    "Stampa",
-    "Questa operazione stampa il documento con i dati inseriti nei campi di testo della scheda.\n\n"
-    "Premere Stampa per stampare oppure Annulla per annullare.",
-    "Attenzione: la stampa del documento non è andata a buon fine.\n\r\n\rSi consiglia di ridurre "
-    "le dimensioni "
-    "della foto.",
-    true};
+const Setup kPrint{"frmStampaAutomezzo",
+                   " Stampa documento",
+                   "Stampa",
+                   "Questa operazione stampa il documento con i dati inseriti nei campi di testo della scheda.\n\n"
+                   "Premere Stampa per stampare oppure Annulla per annullare.",
+                   "Attenzione: la stampa del documento non è andata a buon fine.\n\r\n\rSi consiglia di ridurre "
+                   "le dimensioni "
+                   "della foto.",
+                   true};
 
-const Setup kPreview{
-    "frmAnteprimaAutomezzo",
-    " Anteprima di stampa",
-    "Mostra anteprima",
-    "Questa operazione mostra a video i dati della scheda così come verranno stampati.\n\n"
-    "Fare clic su Mostra anteprima per vedere il documento prima di stamparlo.",
-    "Attenzione: la visualizzazione dell'anteprima di stampa del documento non è andata a buon "
-    "fine.\n\r\n\rSi "
-    "consiglia di ridurre le dimensioni della foto.",
-    false};
+const Setup kPreview{"frmAnteprimaAutomezzo",
+                     " Anteprima di stampa",
+                     "Mostra anteprima",
+                     "Questa operazione mostra a video i dati della scheda così come verranno stampati.\n\n"
+                     "Fare clic su Mostra anteprima per vedere il documento prima di stamparlo.",
+                     "Attenzione: la visualizzazione dell'anteprima di stampa del documento non è andata a buon "
+                     "fine.\n\r\n\rSi "
+                     "consiglia di ridurre le dimensioni della foto.",
+                     false};
 
 const Setup& setupOf(VehiclePrintoutScreen::Command command) {
     return command == VehiclePrintoutScreen::Command::Print ? kPrint : kPreview;
@@ -95,8 +93,7 @@ QPixmap explanation(QSize size, const Setup& setup) {
     painter.setPen(QColor(0x10, 0x2A, 0x60));
     painter.setFont(fonts::verdana(10));
     painter.drawText(QRect(82, 12, size.width() - 94, size.height() - 24),
-                     Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                     QString::fromUtf8(setup.explanation));
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, QString::fromUtf8(setup.explanation));
     return picture;
 }
 
@@ -126,16 +123,15 @@ VehiclePrintoutScreen* VehiclePrintoutScreen::open(AppContext& ctx, QWidget* ope
 
 VehiclePrintoutScreen::VehiclePrintoutScreen(AppContext& ctx, QWidget* opener, Command command,
                                              const QStringList& fields, const QImage& photo)
-    : DialogScreen(ctx, opener, QString::fromLatin1(setupOf(command).name),
-                   QString::fromUtf8(setupOf(command).caption), Window::FixedCentred, kWindow),
+    : DialogScreen(ctx, opener, QString::fromLatin1(setupOf(command).name), QString::fromUtf8(setupOf(command).caption),
+                   Window::FixedCentred, kWindow),
       m_command(command), m_fields(fields) {
     const Setup& setup = setupOf(command);
 
     auto* background = new QFrame(this);
     background->setObjectName(QStringLiteral("shpSfondo"));
     background->setGeometry(12, 12, 340, 222);
-    background->setStyleSheet(
-        QStringLiteral("QFrame { background: white; border: 1px solid #9AB; }"));
+    background->setStyleSheet(QStringLiteral("QFrame { background: white; border: 1px solid #9AB; }"));
     auto* picture = new QLabel(background);
     picture->setObjectName(QStringLiteral("imgLogo01"));
     picture->setGeometry(4, 4, 332, 214);
@@ -192,7 +188,6 @@ void VehiclePrintoutScreen::run() {
         outcome = report::Outcome::Failed;
     }
     if (outcome == report::Outcome::Failed)
-        m_ctx.dialogs->notice(this, NoticeKind::Warning,
-                              QString::fromUtf8(setupOf(m_command).failure));
+        m_ctx.dialogs->notice(this, NoticeKind::Warning, QString::fromUtf8(setupOf(m_command).failure));
     close();
 }

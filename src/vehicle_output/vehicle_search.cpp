@@ -40,10 +40,13 @@ QString row(QByteArrayView record) {
 }
 
 void collect(RecordFile& file, const Criteria& criteria, std::vector<QString>& rows, int workers) {
-    parallel_scan::collectInOrder(file, rows, [&](std::vector<QString>& part, int, QByteArrayView record) {
-        if (criteria.matches(record))
-            part.push_back(row(record));
-    }, workers);
+    parallel_scan::collectInOrder(
+        file, rows,
+        [&](std::vector<QString>& part, int, QByteArrayView record) {
+            if (criteria.matches(record))
+                part.push_back(row(record));
+        },
+        workers);
 }
 
 } // namespace vehicle_search

@@ -19,9 +19,9 @@ namespace vehicle_search {
 using F = TSchedaVeicolo;
 
 // The fields searched, in the order of the criteria fields on the screen.
-inline constexpr std::array<F::Field, 10> kCriteriaFields = {
-    F::Tipo, F::Destinazione, F::Marca, F::Modello, F::Targa,
-    F::Stato, F::Autista, F::Meccanico, F::Proprietario, F::Note};
+inline constexpr std::array<F::Field, 10> kCriteriaFields = {F::Tipo,         F::Destinazione, F::Marca,   F::Modello,
+                                                             F::Targa,        F::Stato,        F::Autista, F::Meccanico,
+                                                             F::Proprietario, F::Note};
 
 // A criterion takes part when it is not blank. It is matched as typed (blanks included)
 // anywhere inside its field as stored, the letters A-Z and a-z counting alike; accented
@@ -42,6 +42,7 @@ QString row(QByteArrayView record);
 
 // Appends the row of every found card in file order. Throws RecordFileError; the rows made
 // before a failure stay in `rows`.
-void collect(RecordFile& file, const Criteria& criteria, std::vector<QString>& rows, int workers = parallel_work::defaultWorkers());
+void collect(RecordFile& file, const Criteria& criteria, std::vector<QString>& rows,
+             int workers = parallel_work::defaultWorkers());
 
 } // namespace vehicle_search

@@ -41,8 +41,7 @@ const std::array<criteria_panel::Criterion, 10> kPlaces = {{
 
 } // namespace
 
-VehicleSearchScreen::VehicleSearchScreen(AppContext& ctx, QWidget* opener,
-                                         const QString& callerMark, VehicleSink sink)
+VehicleSearchScreen::VehicleSearchScreen(AppContext& ctx, QWidget* opener, const QString& callerMark, VehicleSink sink)
     : DialogScreen(ctx, opener, QStringLiteral("frmTrovaAutomezzi"),
                    QStringLiteral(" Trova schede veicoli in archivio"), Window::FixedCentred,
                    screen_sizes::kListWindow),
@@ -71,8 +70,8 @@ void VehicleSearchScreen::buildResults(QWidget* panel) {
     m_findText->setObjectName(QStringLiteral("txtTrova"));
     m_findText->setFont(fonts::verdana(12, QFont::Bold));
     m_findText->setGeometry(16, 114, 593, 28);
-    auto* find = screen_parts::dialogButton(panel, QStringLiteral("btnTrova"),
-                                            QRect(620, 112, 161, 32), QStringLiteral("Trova"));
+    auto* find = screen_parts::dialogButton(panel, QStringLiteral("btnTrova"), QRect(620, 112, 161, 32),
+                                            QStringLiteral("Trova"));
 
     m_list = new ResultList(panel);
     m_list->setGeometry(16, 152, 801, 273);
@@ -84,10 +83,10 @@ void VehicleSearchScreen::buildResults(QWidget* panel) {
                                   QStringLiteral("Il presente riepilogo contiene 0 schede"),
                                   criteria_panel::noticeLook());
 
-    auto* close = screen_parts::dialogButton(panel, QStringLiteral("btnChiudi"),
-                                             QRect(8, 486, 161, 32), QStringLiteral("Chiudi"));
-    auto* print = screen_parts::dialogButton(panel, QStringLiteral("btnStampa"),
-                                             QRect(664, 486, 161, 32), QStringLiteral("Stampa"));
+    auto* close = screen_parts::dialogButton(panel, QStringLiteral("btnChiudi"), QRect(8, 486, 161, 32),
+                                             QStringLiteral("Chiudi"));
+    auto* print = screen_parts::dialogButton(panel, QStringLiteral("btnStampa"), QRect(664, 486, 161, 32),
+                                             QStringLiteral("Stampa"));
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     connect(print, &QPushButton::clicked, this, &VehicleSearchScreen::print);
 }

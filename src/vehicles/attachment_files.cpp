@@ -32,7 +32,8 @@ bool ensureFolder(const QString& programDir, QString* error) {
     if (QDir().mkpath(folderIn(programDir)))
         return true;
     if (error)
-        *error = QStringLiteral("impossibile creare la cartella %1").arg(QDir::toNativeSeparators(folderIn(programDir)));
+        *error = QStringLiteral("impossibile creare la cartella %1")
+                     .arg(QDir::toNativeSeparators(folderIn(programDir)));
     return false;
 }
 

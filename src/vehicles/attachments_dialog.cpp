@@ -29,8 +29,8 @@ const QString kNameCharacters = QStringLiteral(
 const QString kNameTooLong = QStringLiteral(
     "Impossibile allegare il file \"%1\": il nome supera i %2 caratteri che la scheda del veicolo può "
     "registrare.\n\nRinominare il file e riprovare.");
-const QString kCannotCopy =
-    QStringLiteral("Impossibile copiare il file \"%1\" nella cartella dei documenti allegati:\n%2");
+const QString kCannotCopy = QStringLiteral(
+    "Impossibile copiare il file \"%1\" nella cartella dei documenti allegati:\n%2");
 
 const QSize kCaptionSize(400, 18);
 
@@ -46,13 +46,12 @@ AttachmentsDialog::AttachmentsDialog(AppContext& ctx, QWidget* opener, const QSt
     panel->setGeometry(0, 0, 634, 534);
 
     QWidget* heading = screen_parts::box(panel, {}, QRect(12, 10, 610, 72), Qt::white);
-    screen_parts::picture(
-        heading, QStringLiteral("imgLogo"), QRect(0, 0, 610, 72),
-        art::instructions(QSize(610, 72), art::glyph(QSize(48, 48), art::Glyph::Attach),
-                          QStringLiteral("Scegliere con Sfoglia... i documenti da allegare, "
-                                         "premere Applica e chiudi e poi il pulsante "
-                                         "Salva della scheda per registrare le modifiche. Il "
-                                         "pulsante Apri apre il file allegato.")));
+    screen_parts::picture(heading, QStringLiteral("imgLogo"), QRect(0, 0, 610, 72),
+                          art::instructions(QSize(610, 72), art::glyph(QSize(48, 48), art::Glyph::Attach),
+                                            QStringLiteral("Scegliere con Sfoglia... i documenti da allegare, "
+                                                           "premere Applica e chiudi e poi il pulsante "
+                                                           "Salva della scheda per registrare le modifiche. Il "
+                                                           "pulsante Apri apre il file allegato.")));
 
     const char* ordinals[] = {"1°", "2°", "3°"};
     QWidget* previous = nullptr;
@@ -67,8 +66,7 @@ AttachmentsDialog::AttachmentsDialog(AppContext& ctx, QWidget* opener, const QSt
         frame->setAttribute(Qt::WA_StyledBackground);
 
         const QString ordinal = QString::fromUtf8(ordinals[i]);
-        screen_parts::label(panel, QStringLiteral("lblCampo0%1").arg(i * 2 + 1),
-                            QRect(QPoint(24, y + 8), kCaptionSize),
+        screen_parts::label(panel, QStringLiteral("lblCampo0%1").arg(i * 2 + 1), QRect(QPoint(24, y + 8), kCaptionSize),
                             QStringLiteral("Nome %1 file allegato:").arg(ordinal), caption);
         Slot& slot = m_slots[i];
         slot.name = new QLineEdit(panel);
@@ -78,9 +76,8 @@ AttachmentsDialog::AttachmentsDialog(AppContext& ctx, QWidget* opener, const QSt
         slot.name->setFont(fonts::verdana(11, QFont::Bold));
         slot.name->setStyleSheet(QStringLiteral("QLineEdit { background: #E4E4E4; color: #404040; }"));
 
-        auto* eraser = screen_parts::glyphButton(panel, QStringLiteral("imgCancella") + n,
-                                                 QRect(410, y + 28, 26, 26), art::Glyph::Eraser,
-                                                 QStringLiteral("Cancella l'allegato ") + n);
+        auto* eraser = screen_parts::glyphButton(panel, QStringLiteral("imgCancella") + n, QRect(410, y + 28, 26, 26),
+                                                 art::Glyph::Eraser, QStringLiteral("Cancella l'allegato ") + n);
         auto* browse = new QPushButton(QStringLiteral("Sfoglia..."), panel);
         browse->setObjectName(QStringLiteral("btnSfoglia") + n);
         browse->setGeometry(444, y + 27, 84, 28);

@@ -1,16 +1,16 @@
 #include "vehicles/slideshow_dialog.h"
 
 #include "app/app_context.h"
-#include "ui/shared_messages.h"
 #include "help/info_artwork.h"
-#include "ui/picture_box.h"
 #include "records/text_rules.h"
+#include "ui/picture_box.h"
+#include "ui/shared_messages.h"
 #include "vehicles/vehicle_file.h"
 #include "vehicles/vehicle_photo.h"
 
 #include <QLabel>
-#include <QShowEvent>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTimer>
 
 SlideshowDialog::SlideshowDialog(AppContext& ctx, QWidget* opener)
@@ -85,4 +85,3 @@ void SlideshowDialog::showCardPhoto() {
     const QImage photo = vehicle_photo::loadCard(m_ctx.programDir, m_position->text());
     this->photo()->setPicture(photo.isNull() ? m_start->picture() : photo);
 }
-

@@ -100,8 +100,8 @@ const FieldPlace kPlaces[F::kDataFieldCount] = {
 
 // Before the browse group.
 const RecordTool kToolsBefore[] = {
-    {"cmdNuovo", art::Glyph::New, nullptr, "Nuova scheda", "Prepara la schermata per l'inserimento di una nuova scheda.",
-     Qt::CTRL | Qt::Key_N},
+    {"cmdNuovo", art::Glyph::New, nullptr, "Nuova scheda",
+     "Prepara la schermata per l'inserimento di una nuova scheda.", Qt::CTRL | Qt::Key_N},
     {"cmdDuplica", art::Glyph::Duplicate, nullptr, "Duplica la scheda",
      "Prepara la schermata per l'inserimento di una nuova scheda duplicando i dati correnti.", Qt::CTRL | Qt::Key_D},
     {"cmdSalva", art::Glyph::Save, nullptr, "Salva", "Salva la scheda in archivio.", Qt::CTRL | Qt::Key_S},
@@ -127,12 +127,11 @@ const RecordToolBarPlace kToolBarPlace{QRect(0, 6, 996, 52), 10, QSize(104, 36),
 } // namespace
 
 VehicleCardScreen::VehicleCardScreen(AppContext& ctx)
-    : RecordScreen(ctx, QStringLiteral("frmAutoparco"), QStringLiteral(" Vestrano 3.0 - Parco Automezzi"),
-                   F::layout(), kAppended) {
+    : RecordScreen(ctx, QStringLiteral("frmAutoparco"), QStringLiteral(" Vestrano 3.0 - Parco Automezzi"), F::layout(),
+                   kAppended) {
     setGradient(QColor(0x42, 0x7A, 0xA8));
     QWidget* panel = centredPanel(screen_sizes::kCardPanel);
-    buildStatusLine(panel, QColor(0x30, 0x30, 0xDD),
-                    QStringLiteral("Pronto per registrare una nuova scheda..."));
+    buildStatusLine(panel, QColor(0x30, 0x30, 0xDD), QStringLiteral("Pronto per registrare una nuova scheda..."));
 
     buildToolbar(panel);
     buildPhotoArea(panel);
@@ -184,19 +183,15 @@ void VehicleCardScreen::buildPhotoArea(QWidget* panel) {
     m_placeholder->hide();
     m_photo->setPicture(m_placeholder->picture());
 
-    auto* load = screen_parts::pictureButton(
-        panel, QStringLiteral("btnCaricaFoto"), QRect(10, 246, 120, 28),
-        art::buttonPicture(QSize(120, 28), QStringLiteral("Carica foto")),
-        QStringLiteral("Carica foto"));
-    auto* saveAs =
-        screen_parts::glyphButton(panel, QStringLiteral("btnSalvaFoto"), QRect(200, 246, 28, 28),
-                                  art::Glyph::Save, QStringLiteral("Salva la foto su disco"));
-    auto* remove =
-        screen_parts::glyphButton(panel, QStringLiteral("btnCancFoto"), QRect(245, 246, 28, 28),
-                                  art::Glyph::Eraser, QStringLiteral("Cancella la foto"));
-    auto* zoom =
-        screen_parts::glyphButton(panel, QStringLiteral("btnZoomFoto"), QRect(290, 246, 28, 28),
-                                  art::Glyph::Zoom, QStringLiteral("Foto nelle dimensioni reali"));
+    auto* load = screen_parts::pictureButton(panel, QStringLiteral("btnCaricaFoto"), QRect(10, 246, 120, 28),
+                                             art::buttonPicture(QSize(120, 28), QStringLiteral("Carica foto")),
+                                             QStringLiteral("Carica foto"));
+    auto* saveAs = screen_parts::glyphButton(panel, QStringLiteral("btnSalvaFoto"), QRect(200, 246, 28, 28),
+                                             art::Glyph::Save, QStringLiteral("Salva la foto su disco"));
+    auto* remove = screen_parts::glyphButton(panel, QStringLiteral("btnCancFoto"), QRect(245, 246, 28, 28),
+                                             art::Glyph::Eraser, QStringLiteral("Cancella la foto"));
+    auto* zoom = screen_parts::glyphButton(panel, QStringLiteral("btnZoomFoto"), QRect(290, 246, 28, 28),
+                                           art::Glyph::Zoom, QStringLiteral("Foto nelle dimensioni reali"));
     m_hints->add(load, QStringLiteral("Carica una foto."));
     m_hints->add(saveAs, QStringLiteral("Salva la foto su disco."));
     m_hints->add(remove, QStringLiteral("Cancella la foto."));
@@ -213,19 +208,18 @@ void VehicleCardScreen::buildFields(QWidget* panel) {
     const QColor paleBlue(0xE0, 0xE9, 0xF1);
     m_hints->addBackground(screen_parts::box(panel, QStringLiteral("shpAutista"), QRect(10, 284, 308, 290), paleBlue));
     m_hints->addBackground(screen_parts::box(panel, QStringLiteral("shpNote"), QRect(10, 582, 976, 42), paleBlue));
-    QLabel* heading = screen_parts::picture(
-        panel, QStringLiteral("imgScheda"), QRect(330, 66, 656, 30),
-        art::words(QSize(656, 30), QStringLiteral("SCHEDA VEICOLO"), QColor(0x10, 0x2A, 0x60), 24,
-                   true, Qt::AlignLeft | Qt::AlignVCenter));
+    QLabel* heading = screen_parts::picture(panel, QStringLiteral("imgScheda"), QRect(330, 66, 656, 30),
+                                            art::words(QSize(656, 30), QStringLiteral("SCHEDA VEICOLO"),
+                                                       QColor(0x10, 0x2A, 0x60), 24, true,
+                                                       Qt::AlignLeft | Qt::AlignVCenter));
     m_hints->addBackground(heading);
 
     QList<QWidget*> order;
     for (int i = 0; i < F::kDataFieldCount; ++i) {
         const FieldPlace& place = kPlaces[i];
         const bool dueDate = i >= F::ScadRevisione && i <= F::ScadBollo;
-        const QRect captionPlace =
-            i == F::Note ? QRect(18, place.rect.y(), 50, place.rect.height())
-                         : QRect(place.rect.x(), place.rect.y() - 18, place.rect.width(), 17);
+        const QRect captionPlace = i == F::Note ? QRect(18, place.rect.y(), 50, place.rect.height())
+                                                : QRect(place.rect.x(), place.rect.y() - 18, place.rect.width(), 17);
         screen_parts::label(panel, {}, captionPlace, QString::fromUtf8(place.caption),
                             {fonts::verdana(9), dueDate ? QColor(0x8B, 0x45, 0x13) : QColor()});
 
@@ -347,8 +341,8 @@ void VehicleCardScreen::loadPhotoFromDisk() {
 }
 
 void VehicleCardScreen::savePhotoCopy() {
-    const QString path =
-        m_ctx.dialogs->saveFile(this, kSavePhotoTitle, kSavePhotoFilter, QStringLiteral("Foto.jpg"), QStringLiteral("jpg"));
+    const QString path = m_ctx.dialogs->saveFile(this, kSavePhotoTitle, kSavePhotoFilter, QStringLiteral("Foto.jpg"),
+                                                 QStringLiteral("jpg"));
     if (path.isEmpty())
         return;
     // A copy for the user: whether or not it could be written, the card keeps its photo.

@@ -11,8 +11,7 @@ public:
     static constexpr const char* kFileName = "Parco_Automezzi.pro";
     static QString pathIn(const QString& programDir) { return programDir + QLatin1String(kFileName); }
 
-    explicit VehicleFile(const QString& programDir)
-        : RecordFile(pathIn(programDir), TSchedaVeicolo::kRecordSize) {}
+    explicit VehicleFile(const QString& programDir) : RecordFile(pathIn(programDir), TSchedaVeicolo::kRecordSize) {}
 
     TSchedaVeicolo cardAt(qint64 position) { return TSchedaVeicolo::decode(readAt(position)); }
 };

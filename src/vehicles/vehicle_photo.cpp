@@ -84,8 +84,7 @@ QString folderIn(const QString& programDir) {
 }
 
 QString pathFor(const QString& programDir, const QString& position) {
-    return folderIn(programDir) + QStringLiteral("/Scheda_Veicolo_") + text::trimmed(position) +
-           QStringLiteral(".jpg");
+    return folderIn(programDir) + QStringLiteral("/Scheda_Veicolo_") + text::trimmed(position) + QStringLiteral(".jpg");
 }
 
 QImage read(const QString& path) {

@@ -28,12 +28,10 @@ QImage read(const QString& path);
 // Replaces `path` only once the whole picture is encoded and on disk: a failed write keeps the
 // old file byte for byte and says why in `error`. The format is taken from `format`, or else
 // from the file's extension.
-bool write(const QImage& picture, const QString& path, const QByteArray& format = {},
-           QString* error = nullptr);
+bool write(const QImage& picture, const QString& path, const QByteArray& format = {}, QString* error = nullptr);
 
 // The folder is (re)created before every load and save, so deleting it by hand is survived.
 QImage loadCard(const QString& programDir, const QString& position);
-bool saveCard(const QString& programDir, const QString& position, const QImage& picture,
-              QString* error = nullptr);
+bool saveCard(const QString& programDir, const QString& position, const QImage& picture, QString* error = nullptr);
 
 } // namespace vehicle_photo

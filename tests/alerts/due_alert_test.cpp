@@ -16,8 +16,8 @@ const QString kAlert = QStringLiteral("frmPromemoriaScadenze");
 
 // A card "P<n>", Fiat Ducato, with its four deadlines given as "revisione|tagliando|assicurazione|bollo".
 F card(int n, const QString& deadlines) {
-    F c = fixtures::vehicle({{F::Tipo, "Furgone"}, {F::Marca, "Fiat"}, {F::Modello, "Ducato"},
-                             {F::Targa, QStringLiteral("P%1").arg(n)}});
+    F c = fixtures::vehicle(
+        {{F::Tipo, "Furgone"}, {F::Marca, "Fiat"}, {F::Modello, "Ducato"}, {F::Targa, QStringLiteral("P%1").arg(n)}});
     const QStringList dates = deadlines.split(u'|');
     const F::Field fields[] = {F::ScadRevisione, F::ScadTagliando, F::ScadAssicurazione, F::ScadBollo};
     for (int i = 0; i < dates.size(); ++i)
@@ -101,7 +101,8 @@ private slots:
             << "btnApriScadenze"
             << "Apre il menu delle scadenze imminenti, con gli elenchi da consultare e stampare."
             << "frmMenuScadenze";
-        QTest::newRow("Chiudi") << "btnChiudi" << "Chiude il promemoria e resta nel menu principale."
+        QTest::newRow("Chiudi") << "btnChiudi"
+                                << "Chiude il promemoria e resta nel menu principale."
                                 << "frmAvvio";
     }
     void buttons() {

@@ -1,8 +1,8 @@
 #include "support/cost_fixtures.h"
 
 #include "analysis/cost_summary.h"
-#include "costs/cost_file.h"
 #include "app/formats.h"
+#include "costs/cost_file.h"
 #include "costs/cost_rules.h"
 #include "support/record_fixtures.h"
 #include "support/test_registry.h"
@@ -42,16 +42,46 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::addColumn<bool>("listed");
         QTest::addColumn<int>("active");
-        QTest::newRow("no filters") << "" << "" << "AB123CD" << "Bollo" << true << 0;
-        QTest::newRow("plate part, case ignored") << "ab" << "" << "AB123CD" << "Bollo" << true << 1;
-        QTest::newRow("plate part inside") << "ab" << "" << "XAB12" << "Bollo" << true << 1;
-        QTest::newRow("plate not held") << "ab" << "" << "CD123EF" << "Bollo" << false << 1;
-        QTest::newRow("filter not trimmed") << "ab " << "" << "AB123" << "Bollo" << false << 1;
-        QTest::newRow("reason of blanks is no filter") << "" << "   " << "AB1" << "Multa" << true << 0;
-        QTest::newRow("reason part") << "" << "OLIO" << "AB1" << "Cambio olio" << true << 1;
-        QTest::newRow("both held") << "cd" << "revisione" << "AB123CD" << "Revisione freni" << true << 2;
-        QTest::newRow("one of two missing") << "cd" << "multa" << "AB123CD" << "Bollo" << false << 2;
-        QTest::newRow("accented letters keep their case") << "È" << "" << "è1" << "Bollo" << false << 1;
+        QTest::newRow("no filters") << ""
+                                    << ""
+                                    << "AB123CD"
+                                    << "Bollo" << true << 0;
+        QTest::newRow("plate part, case ignored") << "ab"
+                                                  << ""
+                                                  << "AB123CD"
+                                                  << "Bollo" << true << 1;
+        QTest::newRow("plate part inside") << "ab"
+                                           << ""
+                                           << "XAB12"
+                                           << "Bollo" << true << 1;
+        QTest::newRow("plate not held") << "ab"
+                                        << ""
+                                        << "CD123EF"
+                                        << "Bollo" << false << 1;
+        QTest::newRow("filter not trimmed") << "ab "
+                                            << ""
+                                            << "AB123"
+                                            << "Bollo" << false << 1;
+        QTest::newRow("reason of blanks is no filter") << ""
+                                                       << "   "
+                                                       << "AB1"
+                                                       << "Multa" << true << 0;
+        QTest::newRow("reason part") << ""
+                                     << "OLIO"
+                                     << "AB1"
+                                     << "Cambio olio" << true << 1;
+        QTest::newRow("both held") << "cd"
+                                   << "revisione"
+                                   << "AB123CD"
+                                   << "Revisione freni" << true << 2;
+        QTest::newRow("one of two missing") << "cd"
+                                            << "multa"
+                                            << "AB123CD"
+                                            << "Bollo" << false << 2;
+        QTest::newRow("accented letters keep their case") << "È"
+                                                          << ""
+                                                          << "è1"
+                                                          << "Bollo" << false << 1;
     }
     void matching() {
         QFETCH(QString, plateFilter);
@@ -66,16 +96,20 @@ private slots:
     }
 
     void lineText_fixedColumns() {
-        cost_summary::Line line{QStringLiteral("Mercedes-Benz"), QStringLiteral("Sprinter 316 CDI Furgone"),
-                                QStringLiteral("AB123CDEFGH"), QStringLiteral("05/03/2014"),
-                                QStringLiteral("Manutenzione straordinaria del motore"), QStringLiteral(" Officina "),
+        cost_summary::Line line{QStringLiteral("Mercedes-Benz"),
+                                QStringLiteral("Sprinter 316 CDI Furgone"),
+                                QStringLiteral("AB123CDEFGH"),
+                                QStringLiteral("05/03/2014"),
+                                QStringLiteral("Manutenzione straordinaria del motore"),
+                                QStringLiteral(" Officina "),
                                 QStringLiteral(" 1234,50 ")};
         QCOMPARE(cost_summary::lineText(line),
                  QStringLiteral("Mercedes-Benz Sprinter 316 C  Targa: AB123CDEFG  Data: 05/03/2014  "
                                 "Manutenzione straordinaria del m  A: Officina                      "
                                 "Costo: € 1234,50"));
-        line = {QStringLiteral("Fiat"), QStringLiteral("Panda"), QStringLiteral("AB1"), QStringLiteral("05/03/2014"),
-                QStringLiteral("Bollo"), QString(), QStringLiteral("12")};
+        line = {QStringLiteral("Fiat"),       QStringLiteral("Panda"), QStringLiteral("AB1"),
+                QStringLiteral("05/03/2014"), QStringLiteral("Bollo"), QString(),
+                QStringLiteral("12")};
         const QString text = cost_summary::lineText(line);
         QCOMPARE(text.indexOf(QStringLiteral("  Targa: ")), 28);
         QCOMPARE(text.indexOf(QStringLiteral("  Data: ")), 28 + 9 + 10);
@@ -114,17 +148,28 @@ private slots:
     void amountsAndDates_readAsWritten_data() {
         QTest::addColumn<QString>("amount");
         QTest::addColumn<QString>("decimal");
-        QTest::newRow("tenth") << "0,1" << "0.1";
-        QTest::newRow("four decimals") << "1234,5678" << "1234.5678";
-        QTest::newRow("fifteen digits") << "999999999999999" << "999999999999999";
-        QTest::newRow("fifteen digits with comma") << "99999999999,9999" << "99999999999.9999";
-        QTest::newRow("sixteen digits") << "1234567890123456" << "1234567890123456";
-        QTest::newRow("many decimals") << "0,0000000000000000001" << "0.0000000000000000001";
-        QTest::newRow("lone comma after") << " 5, " << "5";
-        QTest::newRow("comma first") << ",5" << "0.5";
-        QTest::newRow("not a number") << "1.000,00" << "";
-        QTest::newRow("lone comma") << "," << "";
-        QTest::newRow("two commas") << "1,2,3" << "";
+        QTest::newRow("tenth") << "0,1"
+                               << "0.1";
+        QTest::newRow("four decimals") << "1234,5678"
+                                       << "1234.5678";
+        QTest::newRow("fifteen digits") << "999999999999999"
+                                        << "999999999999999";
+        QTest::newRow("fifteen digits with comma") << "99999999999,9999"
+                                                   << "99999999999.9999";
+        QTest::newRow("sixteen digits") << "1234567890123456"
+                                        << "1234567890123456";
+        QTest::newRow("many decimals") << "0,0000000000000000001"
+                                       << "0.0000000000000000001";
+        QTest::newRow("lone comma after") << " 5, "
+                                          << "5";
+        QTest::newRow("comma first") << ",5"
+                                     << "0.5";
+        QTest::newRow("not a number") << "1.000,00"
+                                      << "";
+        QTest::newRow("lone comma") << ","
+                                    << "";
+        QTest::newRow("two commas") << "1,2,3"
+                                    << "";
     }
     void amountsAndDates_readAsWritten() {
         QFETCH(QString, amount);
@@ -142,8 +187,8 @@ private slots:
 
     void read_intervalEndsIncluded_filtersApplied() {
         const QList<Entry> entries{
-            {QStringLiteral("04/03/2014"), QStringLiteral("1,00")},  // the day before
-            {QStringLiteral("05/03/2014"), QStringLiteral("2,00")},  // start
+            {QStringLiteral("04/03/2014"), QStringLiteral("1,00")}, // the day before
+            {QStringLiteral("05/03/2014"), QStringLiteral("2,00")}, // start
             {QStringLiteral("20/03/2014"), QStringLiteral("4,00"), QStringLiteral("XAB12")},
             {QStringLiteral("31/03/2014"), QStringLiteral("8,00")},  // end
             {QStringLiteral("01/04/2014"), QStringLiteral("16,00")}, // the day after

@@ -105,7 +105,8 @@ const QByteArray& vehicleFile() {
 // What one scan gives, as text, and whether it failed.
 using Scan = std::function<QStringList(RecordFile& file, int workers)>;
 
-std::pair<QStringList, bool> run(const Scan& scan, const QByteArray& bytes, int recordSize, qint64 failAt, int workers) {
+std::pair<QStringList, bool> run(const Scan& scan, const QByteArray& bytes, int recordSize, qint64 failAt,
+                                 int workers) {
     RecordFile file(std::make_unique<FailingDevice>(bytes, failAt), recordSize);
     QStringList out;
     try {
@@ -174,9 +175,8 @@ private slots:
             QTest::newRow(deadlines::setup(kind).screen) << Scan([kind, today](RecordFile& f, int w) {
                 return rows([&](auto& r) { deadlines::collectDue(f, kind, today, r, w); });
             }) << false;
-        QTest::newRow("vehicle export grid") << Scan([](RecordFile& f, int w) {
-            return grid(vehicle_export::setup(), f, w);
-        }) << false;
+        QTest::newRow("vehicle export grid")
+            << Scan([](RecordFile& f, int w) { return grid(vehicle_export::setup(), f, w); }) << false;
         QTest::newRow("unpaid list") << Scan([](RecordFile& f, int w) {
             return rows([&](auto& r) { cost_list::collectUnpaid(f, r, w); });
         }) << true;
@@ -200,9 +200,8 @@ private slots:
                 months << exact(sums.sum(m)) << sums.text(m);
             return months;
         }) << true;
-        QTest::newRow("cost export grid") << Scan([](RecordFile& f, int w) {
-            return grid(cost_export::setup(), f, w);
-        }) << true;
+        QTest::newRow("cost export grid")
+            << Scan([](RecordFile& f, int w) { return grid(cost_export::setup(), f, w); }) << true;
     }
     void sameOnEveryCoreAsOnOne() {
         QFETCH(Scan, scan);

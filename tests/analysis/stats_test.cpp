@@ -130,13 +130,19 @@ private slots:
     void open_showsTwelvePointsOfTheYear() {
         AppHarness app;
         fixtures::writeDatedCosts(app.path(QStringLiteral("2014.eur")),
-                            {{QStringLiteral("05/03/2014"), QStringLiteral("10,40")},
-                             {QStringLiteral("20/03/2014"), QStringLiteral("5,20"), QStringLiteral("XY"),
-                              QStringLiteral("Multa"), {}, {}, {}, false}, // unpaid counts the same
-                             {QStringLiteral("01/01/2014"), QStringLiteral("0,49")},
-                             {QStringLiteral("31/12/2014"), QStringLiteral("1234,50")},
-                             {QStringLiteral("15/06/2013"), QStringLiteral("999,00")},
-                             {QStringLiteral("15/06/2014"), QStringLiteral("non so")}});
+                                  {{QStringLiteral("05/03/2014"), QStringLiteral("10,40")},
+                                   {QStringLiteral("20/03/2014"),
+                                    QStringLiteral("5,20"),
+                                    QStringLiteral("XY"),
+                                    QStringLiteral("Multa"),
+                                    {},
+                                    {},
+                                    {},
+                                    false}, // unpaid counts the same
+                                   {QStringLiteral("01/01/2014"), QStringLiteral("0,49")},
+                                   {QStringLiteral("31/12/2014"), QStringLiteral("1234,50")},
+                                   {QStringLiteral("15/06/2013"), QStringLiteral("999,00")},
+                                   {QStringLiteral("15/06/2014"), QStringLiteral("non so")}});
         app.openArea(kScreen);
         openYear(app, QStringLiteral("2014"));
 
@@ -151,12 +157,12 @@ private slots:
 
         const QList<chart::Point> points = chartOf(app)->points();
         const QList<chart::Point> expected{
-            {0, "Gennaio", QColor::fromRgba(0xFFFF0000)},    {0, "Febbraio", QColor::fromRgba(0xFF0000FF)},
-            {16, "Marzo", QColor::fromRgba(0xFFFFFFFF)},     {0, "Aprile", QColor::fromRgba(0xFFFF00FF)},
-            {0, "Maggio", QColor::fromRgba(0xFFC0DCC0)},     {0, "Giugno", QColor::fromRgba(0xFFFFFF00)},
-            {0, "Luglio", QColor::fromRgba(0xFF00FF00)},     {0, "Agosto", QColor::fromRgba(0xFFC0C0C0)},
-            {0, "Settembre", QColor::fromRgba(0xFFF0FBFF)},  {0, "Ottobre", QColor::fromRgba(0xFF87CEEB)},
-            {0, "Novembre", QColor::fromRgba(0xFF800000)},   {1235, "Dicembre", QColor::fromRgba(0xFF008000)}};
+            {0, "Gennaio", QColor::fromRgba(0xFFFF0000)},   {0, "Febbraio", QColor::fromRgba(0xFF0000FF)},
+            {16, "Marzo", QColor::fromRgba(0xFFFFFFFF)},    {0, "Aprile", QColor::fromRgba(0xFFFF00FF)},
+            {0, "Maggio", QColor::fromRgba(0xFFC0DCC0)},    {0, "Giugno", QColor::fromRgba(0xFFFFFF00)},
+            {0, "Luglio", QColor::fromRgba(0xFF00FF00)},    {0, "Agosto", QColor::fromRgba(0xFFC0C0C0)},
+            {0, "Settembre", QColor::fromRgba(0xFFF0FBFF)}, {0, "Ottobre", QColor::fromRgba(0xFF87CEEB)},
+            {0, "Novembre", QColor::fromRgba(0xFF800000)},  {1235, "Dicembre", QColor::fromRgba(0xFF008000)}};
         QCOMPARE(points, expected);
         QCOMPARE(chartOf(app)->kind(), chart::Kind::Bar);
         // One bar series, named as the design says, with a set per month.
@@ -204,8 +210,8 @@ private slots:
     void views_pieAndBars_kindKeptAcrossVisits() {
         AppHarness app;
         fixtures::writeDatedCosts(app.path(QStringLiteral("2014.eur")),
-                            {{QStringLiteral("05/03/2014"), QStringLiteral("100")},
-                             {QStringLiteral("05/04/2014"), QStringLiteral("50")}});
+                                  {{QStringLiteral("05/03/2014"), QStringLiteral("100")},
+                                   {QStringLiteral("05/04/2014"), QStringLiteral("50")}});
         app.openArea(kScreen);
         openYear(app, QStringLiteral("2014"));
         AppHarness::click(app.control(kScreen, QStringLiteral("btnTorta")));
@@ -242,10 +248,14 @@ private slots:
                               << "Visualizza le statistiche dei costi sotto forma di grafico a barre tridimensionali.";
         QTest::newRow("pie") << "btnTorta"
                              << "Visualizza le statistiche dei costi sotto forma di grafico a torta tridimensionale.";
-        QTest::newRow("print") << "btnStampa" << "Stampa il grafico corrente.";
-        QTest::newRow("exit") << "btnEsci" << "Esci da questo ambiente di lavoro.";
-        QTest::newRow("help") << "cmdGuida" << "Visualizza la pagina della guida sensibile al contesto.";
-        for (const char* background : {"panContainer", "shpSezione01", "shpInfo", "bkgSezione01", "ChartStats", "imgFattura"})
+        QTest::newRow("print") << "btnStampa"
+                               << "Stampa il grafico corrente.";
+        QTest::newRow("exit") << "btnEsci"
+                              << "Esci da questo ambiente di lavoro.";
+        QTest::newRow("help") << "cmdGuida"
+                              << "Visualizza la pagina della guida sensibile al contesto.";
+        for (const char* background :
+             {"panContainer", "shpSezione01", "shpInfo", "bkgSezione01", "ChartStats", "imgFattura"})
             QTest::newRow(background) << background << "";
     }
     void hints_onChartPanel() {
@@ -298,8 +308,9 @@ private slots:
         QVERIFY2(out.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))), qPrintable(out));
         QVERIFY2(out.contains(QRegularExpression(QStringLiteral("Page size:\\s+842 x 595"))), qPrintable(out));
         // A page on its own says which year it shows.
-        QVERIFY(pdf::pages(app.printing().jobs[0].pdf).constFirst().contains(
-            QStringLiteral("Statistiche costi mensili 2014")));
+        QVERIFY(pdf::pages(app.printing().jobs[0].pdf)
+                    .constFirst()
+                    .contains(QStringLiteral("Statistiche costi mensili 2014")));
     }
 
     void print_copiesChangedInDialog_andCancels() {

@@ -14,7 +14,8 @@ namespace {
 
 const QString kSelection = QStringLiteral("frmMenuRiepSpese");
 const QString kView = QStringLiteral("frmRiepSpese");
-const QString kDateHint = QStringLiteral("\n\r\n\rPer poter visualizzare il riepilogo è necessario indicare una data valida.");
+const QString kDateHint = QStringLiteral(
+    "\n\r\n\rPer poter visualizzare il riepilogo è necessario indicare una data valida.");
 
 using Entry = fixtures::DatedCost;
 
@@ -28,7 +29,9 @@ struct Selection {
     QString reason;
 };
 
-QComboBox* combo(AppHarness& app, const QString& name) { return app.control<QComboBox>(kSelection, name); }
+QComboBox* combo(AppHarness& app, const QString& name) {
+    return app.control<QComboBox>(kSelection, name);
+}
 
 // Fills the selection as a user would leave it (the day and month lists set by picking).
 void fill(AppHarness& app, const Selection& s) {
@@ -99,14 +102,15 @@ private slots:
         AppHarness::type(plate, QStringLiteral("ab 12"));
         QCOMPARE(plate->text(), QStringLiteral("AB12"));
 
-        const QStringList order{"txtAnno",       "txtTipologia", "txtCausale",  "txtGiornoInizio",
+        const QStringList order{"txtAnno",       "txtTipologia",  "txtCausale",  "txtGiornoInizio",
                                 "txtMeseInizio", "txtGiornoFine", "txtMeseFine", "btnVisualizza"};
         AppHarness::activate(app.screen(kSelection));
         year->setFocus();
         for (qsizetype i = 0; i + 1 < order.size(); ++i) {
             QWidget* from = app.control(kSelection, order[i]);
             QCOMPARE(AppHarness::focused(), from);
-            QVERIFY2(app.control(kSelection, QStringLiteral("eff") + order[i].mid(3))->isVisible(), qPrintable(order[i]));
+            QVERIFY2(app.control(kSelection, QStringLiteral("eff") + order[i].mid(3))->isVisible(),
+                     qPrintable(order[i]));
             AppHarness::press(from, Qt::Key_Return);
         }
         QCOMPARE(AppHarness::focused(), app.control(kSelection, QStringLiteral("btnVisualizza")));
@@ -138,33 +142,73 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("focus");
-        QTest::newRow("year of three digits")
-            << "201" << "" << "" << "" << "" << "warning"
-            << "Attenzione: indicare l'anno solare utilizzando quattro cifre." << "txtAnno";
+        QTest::newRow("year of three digits") << "201"
+                                              << ""
+                                              << ""
+                                              << ""
+                                              << ""
+                                              << "warning"
+                                              << "Attenzione: indicare l'anno solare utilizzando quattro cifre."
+                                              << "txtAnno";
         QTest::newRow("no start day")
-            << "2014" << "" << "Marzo" << "05" << "Marzo" << "warning"
+            << "2014"
+            << ""
+            << "Marzo"
+            << "05"
+            << "Marzo"
+            << "warning"
             << "Attenzione: indicare il giorno di inizio intervallo selezionandolo dall'elenco a cascata."
             << "txtGiornoInizio";
         QTest::newRow("no start month")
-            << "2014" << "05" << " " << "" << "" << "warning"
+            << "2014"
+            << "05"
+            << " "
+            << ""
+            << ""
+            << "warning"
             << "Attenzione: indicare il mese di inizio intervallo selezionandolo dall'elenco a cascata."
             << "txtMeseInizio";
         QTest::newRow("no end day")
-            << "2014" << "05" << "Marzo" << "" << "Marzo" << "warning"
+            << "2014"
+            << "05"
+            << "Marzo"
+            << ""
+            << "Marzo"
+            << "warning"
             << "Attenzione: indicare il giorno di fine intervallo selezionandolo dall'elenco a cascata."
             << "txtGiornoFine";
         QTest::newRow("no end month")
-            << "2014" << "05" << "Marzo" << "05" << "" << "warning"
+            << "2014"
+            << "05"
+            << "Marzo"
+            << "05"
+            << ""
+            << "warning"
             << "Attenzione: indicare il mese di fine intervallo selezionandolo dall'elenco a cascata."
             << "txtMeseFine";
         QTest::newRow("31 April as start")
-            << "2014" << "31" << "Aprile" << "05" << "Maggio" << "message"
+            << "2014"
+            << "31"
+            << "Aprile"
+            << "05"
+            << "Maggio"
+            << "message"
             << "Attenzione: la data 31/04/2014 di inizio intervallo non esiste." + kDateHint << "txtGiornoInizio";
         QTest::newRow("29 February of a common year as end")
-            << "2014" << "01" << "Febbraio" << "29" << "febbraio" << "message"
+            << "2014"
+            << "01"
+            << "Febbraio"
+            << "29"
+            << "febbraio"
+            << "message"
             << "Attenzione: la data 29/02/2014 di fine intervallo non esiste." + kDateHint << "txtGiornoFine";
         QTest::newRow("end before start")
-            << "2014" << "06" << "Marzo" << "05" << "Marzo" << "message"
+            << "2014"
+            << "06"
+            << "Marzo"
+            << "05"
+            << "Marzo"
+            << "message"
             << "Attenzione: la data di fine intervallo (05/03/2014) non può essere anteriore a quella di inizio "
                "intervallo (06/03/2014).\n\r\n\rPer poter visualizzare il riepilogo è necessario indicare un "
                "intervallo di tempo valido."
@@ -209,9 +253,11 @@ private slots:
         showSummary(app, {QStringLiteral("2014"), "05", "Marzo", "05", "marzo", {}, {}});
         QVERIFY(app.dialogs().prompts().isEmpty());
         QVERIFY(app.screen(kView));
-        QCOMPARE(app.control<QLabel>(kSelection, QStringLiteral("lblDataInizio"))->text(), QStringLiteral("05/03/2014"));
+        QCOMPARE(app.control<QLabel>(kSelection, QStringLiteral("lblDataInizio"))->text(),
+                 QStringLiteral("05/03/2014"));
         QCOMPARE(app.control<QLabel>(kSelection, QStringLiteral("lblDataFine"))->text(), QStringLiteral("05/03/2014"));
-        QCOMPARE(app.control<QLabel>(kSelection, QStringLiteral("lblFile"))->text(), app.path(QStringLiteral("2014.eur")));
+        QCOMPARE(app.control<QLabel>(kSelection, QStringLiteral("lblFile"))->text(),
+                 app.path(QStringLiteral("2014.eur")));
         QVERIFY(app.control(kSelection, QStringLiteral("lblAttendere"))->isVisible());
         // A year without a file: created empty, nothing listed.
         QVERIFY(QFile::exists(app.path(QStringLiteral("2014.eur"))));
@@ -252,8 +298,9 @@ private slots:
         QVERIFY(lines[0].contains(QStringLiteral("Data: 05/03/2014")));
         QVERIFY(lines[1].contains(QStringLiteral("Data: 12/01/2014")));
         QVERIFY(lines[2].startsWith(QStringLiteral("Ford Fiesta")));
-        QCOMPARE(lines[1], QStringLiteral("fiat Panda                    Targa: AB123CD     Data: 12/01/2014  Bollo"
-                                          "                             A: ACI                           Costo: € 10,5"));
+        QCOMPARE(lines[1],
+                 QStringLiteral("fiat Panda                    Targa: AB123CD     Data: 12/01/2014  Bollo"
+                                "                             A: ACI                           Costo: € 10,5"));
         QCOMPARE(viewText(app, QStringLiteral("lblTotCosti")), QStringLiteral("13,75"));
         QCOMPARE(viewText(app, QStringLiteral("lblIntervallo")), QStringLiteral("Dal   01/01/2014   al   31/12/2014"));
         QCOMPARE(app.screen(kView)->focusWidget(), app.control(kView, QStringLiteral("txtTrova")));
@@ -262,10 +309,10 @@ private slots:
     void view_noFilters_allPlates_mendedSkips() {
         AppHarness app;
         fixtures::writeDatedCosts(app.path(QStringLiteral("2014.eur")),
-                            {{QStringLiteral("05/03/2014"), QStringLiteral("10,5")},
-                             {QStringLiteral("31/02/2014"), QStringLiteral("100")},
-                             {QStringLiteral("06/03/2014"), QStringLiteral("cento")},
-                             {QStringLiteral("07/03/2014"), QStringLiteral("2")}});
+                                  {{QStringLiteral("05/03/2014"), QStringLiteral("10,5")},
+                                   {QStringLiteral("31/02/2014"), QStringLiteral("100")},
+                                   {QStringLiteral("06/03/2014"), QStringLiteral("cento")},
+                                   {QStringLiteral("07/03/2014"), QStringLiteral("2")}});
         app.openArea(kSelection);
         showSummary(app, {QStringLiteral("2014"), "01", "Gennaio", "31", "Dicembre", {}, QStringLiteral("   ")});
         QCOMPARE(viewText(app, QStringLiteral("lblConta")), QStringLiteral("0"));
@@ -292,16 +339,17 @@ private slots:
         AppHarness::click(app.control(kView, QStringLiteral("btnTrova")));
         AppHarness::click(app.control(kView, QStringLiteral("btnStampa")));
         QCOMPARE(app.dialogs().texts(),
-                 (QStringList{QStringLiteral("Ricerca non applicabile: la lista non contiene nessuna voce."),
-                              QStringLiteral("Operazione di stampa non applicabile: il riepilogo non contiene nessuna voce.")}));
+                 (QStringList{
+                     QStringLiteral("Ricerca non applicabile: la lista non contiene nessuna voce."),
+                     QStringLiteral("Operazione di stampa non applicabile: il riepilogo non contiene nessuna voce.")}));
         QCOMPARE(app.dialogs().prompts()[1].kind, QStringLiteral("warning"));
         QVERIFY(app.printing().jobs.isEmpty());
         AppHarness::click(app.control(kView, QStringLiteral("btnEsci")));
 
         fixtures::writeDatedCosts(app.path(QStringLiteral("2014.eur")),
-                            {{QStringLiteral("05/03/2014"), QStringLiteral("1"), QStringLiteral("AB1")},
-                             {QStringLiteral("06/03/2014"), QStringLiteral("1"), QStringLiteral("AB2")},
-                             {QStringLiteral("07/03/2014"), QStringLiteral("1"), QStringLiteral("AB3")}});
+                                  {{QStringLiteral("05/03/2014"), QStringLiteral("1"), QStringLiteral("AB1")},
+                                   {QStringLiteral("06/03/2014"), QStringLiteral("1"), QStringLiteral("AB2")},
+                                   {QStringLiteral("07/03/2014"), QStringLiteral("1"), QStringLiteral("AB3")}});
         showSummary(app, {});
         auto* list = app.control<ResultList>(kView, QStringLiteral("lstRecords"));
         AppHarness::type(app.control(kView, QStringLiteral("txtTrova")), QStringLiteral("data: 0"));
@@ -320,8 +368,8 @@ private slots:
     void print_titleRowsAndClosingLines() {
         AppHarness app;
         fixtures::writeDatedCosts(app.path(QStringLiteral("2014.eur")),
-                            {{QStringLiteral("05/03/2014"), QStringLiteral("10,5"), QStringLiteral("AB123CD")},
-                             {QStringLiteral("06/03/2014"), QStringLiteral("2"), QStringLiteral("AB123CD")}});
+                                  {{QStringLiteral("05/03/2014"), QStringLiteral("10,5"), QStringLiteral("AB123CD")},
+                                   {QStringLiteral("06/03/2014"), QStringLiteral("2"), QStringLiteral("AB123CD")}});
         app.openArea(kSelection);
         showSummary(app, {QStringLiteral("2014"), "01", "Marzo", "31", "Marzo", QStringLiteral("AB123CD"), {}});
         auto* print = app.control(kView, QStringLiteral("btnStampa"));
@@ -339,13 +387,12 @@ private slots:
         for (const QString& line : pages[0].split(u'\n', Qt::SkipEmptyParts))
             printed << line.simplified();
         const QStringList lines = listed(app);
-        QCOMPARE(printed,
-                 (QStringList{QStringLiteral("Riepilogo costi sostenuti - Targa veicolo: AB123CD"),
-                              lines[0].simplified(), lines[1].simplified(),
-                              QStringLiteral("- - - - - - - - - - - - - - - -"),
-                              QStringLiteral("INTERVALLO SELEZIONATO: Dal 01/03/2014 al 31/03/2014"),
-                              QStringLiteral("TOTALE COSTI SOSTENUTI: € 12,50"),
-                              QStringLiteral("Stampa eseguita in data 10/12/2026")}));
+        QCOMPARE(printed, (QStringList{QStringLiteral("Riepilogo costi sostenuti - Targa veicolo: AB123CD"),
+                                       lines[0].simplified(), lines[1].simplified(),
+                                       QStringLiteral("- - - - - - - - - - - - - - - -"),
+                                       QStringLiteral("INTERVALLO SELEZIONATO: Dal 01/03/2014 al 31/03/2014"),
+                                       QStringLiteral("TOTALE COSTI SOSTENUTI: € 12,50"),
+                                       QStringLiteral("Stampa eseguita in data 10/12/2026")}));
     }
 
     void platePick_opensVehicleSearchWithMark() {

@@ -37,18 +37,29 @@ private slots:
         QTest::addColumn<Source>("source");
         QTest::addColumn<bool>("mayCreate");
         // exe = /opt/v/bin, per-user = /home/u/.local/share/Vestrano
-        QTest::newRow("option beats all") << "/data/opt" << "/data/env" << "/net/chosen" << true << false
-                                          << "/data/opt/" << Source::Option << true;
-        QTest::newRow("variable beats choice") << "" << "/data/env" << "/net/chosen" << true << false
-                                               << "/data/env/" << Source::Environment << true;
-        QTest::newRow("choice beats program folder") << "" << "" << "/net/chosen" << true << false
-                                                     << "/net/chosen/" << Source::Chosen << false;
-        QTest::newRow("writable program folder") << "" << "" << "" << true << false << "/opt/v/bin/"
-                                                 << Source::ExecutableFolder << true;
-        QTest::newRow("read-only program folder") << "" << "" << "" << false << false
-                                                  << "/home/u/.local/share/Vestrano/" << Source::PerUser << true;
-        QTest::newRow("installed, even if writable") << "" << "" << "" << true << true
-                                                     << "/home/u/.local/share/Vestrano/" << Source::PerUser << true;
+        QTest::newRow("option beats all") << "/data/opt"
+                                          << "/data/env"
+                                          << "/net/chosen" << true << false << "/data/opt/" << Source::Option << true;
+        QTest::newRow("variable beats choice")
+            << ""
+            << "/data/env"
+            << "/net/chosen" << true << false << "/data/env/" << Source::Environment << true;
+        QTest::newRow("choice beats program folder")
+            << ""
+            << ""
+            << "/net/chosen" << true << false << "/net/chosen/" << Source::Chosen << false;
+        QTest::newRow("writable program folder")
+            << ""
+            << ""
+            << "" << true << false << "/opt/v/bin/" << Source::ExecutableFolder << true;
+        QTest::newRow("read-only program folder")
+            << ""
+            << ""
+            << "" << false << false << "/home/u/.local/share/Vestrano/" << Source::PerUser << true;
+        QTest::newRow("installed, even if writable")
+            << ""
+            << ""
+            << "" << true << true << "/home/u/.local/share/Vestrano/" << Source::PerUser << true;
     }
     void resolve_order() {
         QFETCH(QString, option);
@@ -154,10 +165,12 @@ private slots:
     void problemWith_data() {
         QTest::addColumn<QString>("relative"); // inside a temporary folder; "" is the folder itself
         QTest::addColumn<QString>("message");  // %1: the path
-        QTest::newRow("usable") << "" << "";
+        QTest::newRow("usable") << ""
+                                << "";
         QTest::newRow("missing") << "non_montata"
                                  << "Attenzione: la cartella %1 non esiste o non è raggiungibile.";
-        QTest::newRow("a file") << "file.txt" << "Attenzione: %1 non è una cartella.";
+        QTest::newRow("a file") << "file.txt"
+                                << "Attenzione: %1 non è una cartella.";
     }
     void problemWith() {
         QFETCH(QString, relative);

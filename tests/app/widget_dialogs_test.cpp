@@ -23,7 +23,8 @@ private slots:
         });
         WidgetDialogs dialogs;
         QCOMPARE(dialogs.input(nullptr, title, QStringLiteral("Copie:"), QStringLiteral("1")), std::nullopt);
-        QVERIFY2(width >= titleWidth + 100, qPrintable(QStringLiteral("%1 for a title of %2").arg(width).arg(titleWidth)));
+        QVERIFY2(width >= titleWidth + 100,
+                 qPrintable(QStringLiteral("%1 for a title of %2").arg(width).arg(titleWidth)));
     }
 };
 

@@ -179,9 +179,12 @@ private slots:
     void failedBackup_leavesOlderBackupsAndTellsWhy_data() {
         QTest::addColumn<QString>("damage");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("disk full") << "disk full" << "spazio su disco esaurito";
-        QTest::newRow("vehicle file is a folder") << "folder" << "Parco_Automezzi.pro non è un file leggibile";
-        QTest::newRow("Backup is a file") << "backup file" << "impossibile creare la cartella";
+        QTest::newRow("disk full") << "disk full"
+                                   << "spazio su disco esaurito";
+        QTest::newRow("vehicle file is a folder") << "folder"
+                                                  << "Parco_Automezzi.pro non è un file leggibile";
+        QTest::newRow("Backup is a file") << "backup file"
+                                          << "impossibile creare la cartella";
     }
     void failedBackup_leavesOlderBackupsAndTellsWhy() {
         QFETCH(QString, damage);
@@ -271,11 +274,16 @@ private slots:
     void restoreOfABadArchive_changesNothingAndTellsWhy_data() {
         QTest::addColumn<QString>("damage");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("damaged data") << "crc" << "CRC";
-        QTest::newRow("cut short") << "truncated" << "archivio zip integro";
-        QTest::newRow("name outside the folder") << "escape" << "file non previsto: ../fuori.txt";
-        QTest::newRow("year file not whole records") << "partial" << "2025.eur non contiene un numero intero";
-        QTest::newRow("replacement fails part-way") << "blocked" << "impossibile sostituire";
+        QTest::newRow("damaged data") << "crc"
+                                      << "CRC";
+        QTest::newRow("cut short") << "truncated"
+                                   << "archivio zip integro";
+        QTest::newRow("name outside the folder") << "escape"
+                                                 << "file non previsto: ../fuori.txt";
+        QTest::newRow("year file not whole records") << "partial"
+                                                     << "2025.eur non contiene un numero intero";
+        QTest::newRow("replacement fails part-way") << "blocked"
+                                                    << "impossibile sostituire";
     }
     void restoreOfABadArchive_changesNothingAndTellsWhy() {
         QFETCH(QString, damage);
@@ -288,7 +296,8 @@ private slots:
         QString archive = taken.path;
 
         // The data has moved on since the backup.
-        fixtures::writeFile(dir + QStringLiteral("Parco_Automezzi.pro"), randomBytes(4 * TSchedaVeicolo::kRecordSize, 9));
+        fixtures::writeFile(dir + QStringLiteral("Parco_Automezzi.pro"),
+                            randomBytes(4 * TSchedaVeicolo::kRecordSize, 9));
         if (damage == QLatin1String("crc")) {
             // Photos are stored as they are: one flipped byte of a photo's data breaks its CRC.
             QByteArray bytes = fixtures::readFile(archive);
@@ -329,7 +338,8 @@ private slots:
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("out");
         QTest::addColumn<QString>("err");
-        QTest::newRow("done") << true << 0 << "Backup eseguito: " << "";
+        QTest::newRow("done") << true << 0 << "Backup eseguito: "
+                              << "";
         QTest::newRow("failed") << false << 1 << ""
                                 << "Backup non riuscito: la cartella dei dati non contiene file da salvare.\n";
     }

@@ -75,17 +75,19 @@ private slots:
         app.program().backups().waitForEnd();
         QCOMPARE(app.dialogs().prompts().size(), 1);
         QCOMPARE(app.dialogs().prompts().first().kind, QStringLiteral("error"));
-        QCOMPARE(app.dialogs().prompts().first().text,
-                 QStringLiteral("Il backup automatico dei dati non è riuscito: impossibile creare la cartella %1.\n\r\n\r"
-                                "I backup precedenti non sono stati modificati.")
-                     .arg(QDir::toNativeSeparators(app.path(QStringLiteral("Backup")))));
+        QCOMPARE(
+            app.dialogs().prompts().first().text,
+            QStringLiteral("Il backup automatico dei dati non è riuscito: impossibile creare la cartella %1.\n\r\n\r"
+                           "I backup precedenti non sono stati modificati.")
+                .arg(QDir::toNativeSeparators(app.path(QStringLiteral("Backup")))));
     }
 
     void screen_listsBackups_backsUpNow_andRestores() {
         AppHarness app;
         app.writeDeliveredPasswordStore();
         app.clock().set(kNow);
-        fixtures::writeVehicles(app.dir(), {fixtures::vehicle(QStringLiteral("A")), fixtures::vehicle(QStringLiteral("B"))});
+        fixtures::writeVehicles(app.dir(),
+                                {fixtures::vehicle(QStringLiteral("A")), fixtures::vehicle(QStringLiteral("B"))});
         fixtures::writeFile(app.path(QStringLiteral("2026.eur")), QByteArray(3 * 1627, ' '));
         const backup::Outcome first = backup::takeBackup(app.dir(), kNow.addDays(-1));
         QVERIFY(first.ok);

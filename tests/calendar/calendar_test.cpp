@@ -34,11 +34,16 @@ F card(const QString& plate, const QString& make, const QString& model,
 // unreadable and a blank deadline, and a card with no driver.
 QList<F> fleet() {
     return {card("AB123CD", "Fiat", "Ducato",
-                 {{F::Autista, "Niccolò Bianchi"}, {F::TelAutista, "333 1234567"}, {F::ScadRevisione, "17/12/2026"},
-                  {F::ScadTagliando, "09/12/2026"}, {F::ScadAssicurazione, "10/12/2026"}}),
+                 {{F::Autista, "Niccolò Bianchi"},
+                  {F::TelAutista, "333 1234567"},
+                  {F::ScadRevisione, "17/12/2026"},
+                  {F::ScadTagliando, "09/12/2026"},
+                  {F::ScadAssicurazione, "10/12/2026"}}),
             card("CD456EF", "Mercedes-Benz", "Sprinter 3,5 t; cassonato",
-                 {{F::Autista, "Ricci, Giulia"}, {F::TelAutista, "0543 123456 \\ int. 2"},
-                  {F::ScadRevisione, "01/03/2027"}, {F::ScadBollo, "31/02/2027"}}),
+                 {{F::Autista, "Ricci, Giulia"},
+                  {F::TelAutista, "0543 123456 \\ int. 2"},
+                  {F::ScadRevisione, "01/03/2027"},
+                  {F::ScadBollo, "31/02/2027"}}),
             card("EF7890GH", "Società", "Caddy Maxi Kombi TDI, passo lungo più",
                  {{F::Autista, "Francesca Colombo, sede di Forlì"},
                   {F::TelAutista, "0543 123456 (ufficio), 333 7654321 (cellulare)"},
@@ -102,11 +107,16 @@ private slots:
     void escapeText_data() {
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("escaped");
-        QTest::newRow("plain, accents kept") << "Niccolò Bianchi" << "Niccolò Bianchi";
-        QTest::newRow("backslash first") << "a\\;b" << "a\\\\\\;b";
-        QTest::newRow("semicolon and comma") << "3,5 t; cassonato" << "3\\,5 t\\; cassonato";
-        QTest::newRow("line breaks of every kind") << "a\nb\r\nc\rd" << "a\\nb\\nc\\nd";
-        QTest::newRow("colon is not escaped") << "Autista: Mario" << "Autista: Mario";
+        QTest::newRow("plain, accents kept") << "Niccolò Bianchi"
+                                             << "Niccolò Bianchi";
+        QTest::newRow("backslash first") << "a\\;b"
+                                         << "a\\\\\\;b";
+        QTest::newRow("semicolon and comma") << "3,5 t; cassonato"
+                                             << "3\\,5 t\\; cassonato";
+        QTest::newRow("line breaks of every kind") << "a\nb\r\nc\rd"
+                                                   << "a\\nb\\nc\\nd";
+        QTest::newRow("colon is not escaped") << "Autista: Mario"
+                                              << "Autista: Mario";
     }
     void escapeText() {
         QFETCH(QString, value);
@@ -122,10 +132,9 @@ private slots:
         QTest::newRow("continuations hold 74 more") << QByteArray(75 + 74 + 1, 'a') << QList<int>{75, 75, 2};
         QTest::newRow("two-octet letter across the fold goes whole to the next line")
             << QByteArray(74, 'a') + QByteArray("ò") + "b" << QList<int>{74, 4};
-        QTest::newRow("three-octet sign across the fold")
-            << QByteArray(73, 'a') + QByteArray("€") << QList<int>{73, 4};
-        QTest::newRow("letter ending exactly at 75 stays") << QByteArray(73, 'a') + QByteArray("ò") + "b"
-                                                           << QList<int>{75, 2};
+        QTest::newRow("three-octet sign across the fold") << QByteArray(73, 'a') + QByteArray("€") << QList<int>{73, 4};
+        QTest::newRow("letter ending exactly at 75 stays")
+            << QByteArray(73, 'a') + QByteArray("ò") + "b" << QList<int>{75, 2};
     }
     void foldedLine() {
         QFETCH(QByteArray, line);
@@ -173,13 +182,20 @@ private slots:
             const char* description;
         };
         const Expected expected[] = {
-            {"scheda-1-revisione@vestrano.it", {2026, 12, 17}, "Revisione AB123CD (Fiat Ducato)",
+            {"scheda-1-revisione@vestrano.it",
+             {2026, 12, 17},
+             "Revisione AB123CD (Fiat Ducato)",
              "Autista: Niccolò Bianchi\nTelefono: 333 1234567"},
-            {"scheda-1-assicurazione@vestrano.it", {2026, 12, 10}, "Assicurazione AB123CD (Fiat Ducato)",
+            {"scheda-1-assicurazione@vestrano.it",
+             {2026, 12, 10},
+             "Assicurazione AB123CD (Fiat Ducato)",
              "Autista: Niccolò Bianchi\nTelefono: 333 1234567"},
-            {"scheda-2-revisione@vestrano.it", {2027, 3, 1}, "Revisione CD456EF (Mercedes-Benz Sprinter 3,5 t; cassonato)",
+            {"scheda-2-revisione@vestrano.it",
+             {2027, 3, 1},
+             "Revisione CD456EF (Mercedes-Benz Sprinter 3,5 t; cassonato)",
              "Autista: Ricci, Giulia\nTelefono: 0543 123456 \\ int. 2"},
-            {"scheda-3-tagliando@vestrano.it", {2026, 12, 11},
+            {"scheda-3-tagliando@vestrano.it",
+             {2026, 12, 11},
              "Tagliando EF7890GH (Società Caddy Maxi Kombi TDI, passo lungo più)",
              "Autista: Francesca Colombo, sede di Forlì\nTelefono: 0543 123456 (ufficio), 333 7654321 (cellulare)"},
             {"scheda-4-bollo@vestrano.it", {2026, 12, 31}, "Bollo GH012IJ (Piaggio Porter)", ""},
@@ -269,13 +285,17 @@ private slots:
         QTest::addColumn<QString>("target");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("message");
-        QTest::newRow("done") << "DATA/" << "OUT/s.ics" << 0 << "";
-        QTest::newRow("no file named") << "DATA/" << "" << 2
+        QTest::newRow("done") << "DATA/"
+                              << "OUT/s.ics" << 0 << "";
+        QTest::newRow("no file named") << "DATA/"
+                                       << "" << 2
                                        << "vestrano: manca il nome del file del calendario (--export-calendar FILE)";
         QTest::newRow("no vehicle file, nothing created")
-            << "OUT/" << "OUT/s.ics" << 1 << "vestrano: impossibile leggere l'archivio dei veicoli OUT/Parco_Automezzi.pro";
-        QTest::newRow("calendar cannot be written") << "DATA/" << "OUT" << 1
-                                                    << "vestrano: impossibile salvare il calendario OUT (";
+            << "OUT/"
+            << "OUT/s.ics" << 1 << "vestrano: impossibile leggere l'archivio dei veicoli OUT/Parco_Automezzi.pro";
+        QTest::newRow("calendar cannot be written")
+            << "DATA/"
+            << "OUT" << 1 << "vestrano: impossibile salvare il calendario OUT (";
     }
     void command() {
         QFETCH(QString, dataDir);

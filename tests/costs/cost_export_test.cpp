@@ -22,9 +22,9 @@ const QString kAskExport = QStringLiteral(
     "presenti in archivio.\r\n\r\nSi vuole esportare i dati adesso?");
 const QString kAskOpen = QStringLiteral("Le schede in archivio sono state esportate con "
                                         "successo.\r\n\r\nSi vuole aprire il file di Excel?");
-const QString kCannotExport =
-    QStringLiteral("Attenzione: il sistema non permette di esportare i dati.\n\r\n\rAccertarsi che "
-                   "il file di Excel non sia già aperto.");
+const QString kCannotExport = QStringLiteral(
+    "Attenzione: il sistema non permette di esportare i dati.\n\r\n\rAccertarsi che "
+    "il file di Excel non sia già aperto.");
 
 C entry(std::initializer_list<std::pair<C::Field, QString>> values) {
     C e;
@@ -124,8 +124,7 @@ private slots:
         QVERIFY(openExport(app, QStringLiteral("2026")));
         exportAnswering(app, false);
         QCOMPARE(app.dialogs().texts(), (QStringList{kAskExport, kAskOpen}));
-        const QByteArray want =
-            fixtures::readFile(QFINDTESTDATA(QStringLiteral("data/exports/") + expected));
+        const QByteArray want = fixtures::readFile(QFINDTESTDATA(QStringLiteral("data/exports/") + expected));
         QVERIFY(!want.isEmpty());
         QCOMPARE(fixtures::readFile(app.path(kXls)), want);
         QVERIFY(QFileInfo::exists(CostFile::pathFor(app.dir(), QStringLiteral("2026"))));
@@ -136,15 +135,13 @@ private slots:
         writeYear(app, QStringLiteral("2026"), twoEntries());
         ExportScreen* screen = openExport(app, QStringLiteral("2026"));
         QVERIFY(screen);
-        QCOMPARE(screen->windowTitle(),
-                 QStringLiteral(" Esporta archivio costi sostenuti in Excel"));
+        QCOMPARE(screen->windowTitle(), QStringLiteral(" Esporta archivio costi sostenuti in Excel"));
         QCOMPARE(screen->size(), QSize(862, 560));
         auto* view = app.control<QTableView>(kExport, QStringLiteral("grdRecords"));
         QAbstractItemModel* m = view->model();
         QCOMPARE(m->rowCount(), 2);
         QCOMPARE(m->columnCount(), 22);
-        QCOMPARE(m->headerData(11, Qt::Horizontal).toString(),
-                 QStringLiteral("Modalità di pagamento"));
+        QCOMPARE(m->headerData(11, Qt::Horizontal).toString(), QStringLiteral("Modalità di pagamento"));
         QCOMPARE(m->headerData(21, Qt::Horizontal).toString(), QStringLiteral("Saldato"));
         QCOMPARE(view->columnWidth(1), 150);
         QCOMPARE(view->columnWidth(13), 180);
@@ -164,16 +161,14 @@ private slots:
         QVERIFY(openExport(app, QStringLiteral("2031")));
         auto* view = app.control<QTableView>(kExport, QStringLiteral("grdRecords"));
         QCOMPARE(view->model()->rowCount(), 10);
-        QCOMPARE(fixtures::readFile(CostFile::pathFor(app.dir(), QStringLiteral("2031"))),
-                 QByteArray());
+        QCOMPARE(fixtures::readFile(CostFile::pathFor(app.dir(), QStringLiteral("2031"))), QByteArray());
         QVERIFY(QFileInfo::exists(CostFile::pathFor(app.dir(), QStringLiteral("2031"))));
     }
 
     void typedAmount_isExported_yearFileUnchanged() {
         AppHarness app;
         writeYear(app, QStringLiteral("2026"), twoEntries());
-        const QByteArray before =
-            fixtures::readFile(CostFile::pathFor(app.dir(), QStringLiteral("2026")));
+        const QByteArray before = fixtures::readFile(CostFile::pathFor(app.dir(), QStringLiteral("2026")));
         QVERIFY(openExport(app, QStringLiteral("2026")));
         auto* view = app.control<QTableView>(kExport, QStringLiteral("grdRecords"));
         QVERIFY(view->model()->setData(view->model()->index(1, 13), QStringLiteral("99,90")));
@@ -217,8 +212,7 @@ private slots:
         AppHarness app;
         QVERIFY(openExport(app, QStringLiteral("2026")));
         exportAnswering(app, true);
-        QCOMPARE(app.shell().targets,
-                 QStringList{u'"' + QDir::toNativeSeparators(app.path(kXls)) + u'"'});
+        QCOMPARE(app.shell().targets, QStringList{u'"' + QDir::toNativeSeparators(app.path(kXls)) + u'"'});
     }
 
     void spreadsheetProgram_readsEveryCell() {
@@ -233,12 +227,11 @@ private slots:
         QVERIFY2(rows, qPrintable(error));
         QCOMPARE(rows->size(), 3);
         QCOMPARE(rows->at(0).at(10), QStringLiteral("Modalità di pagamento"));
-        const C::Field exported[] = {
-            C::Data,         C::Luogo,           C::Veicolo,    C::Marca,    C::Modello,
-            C::Colore,       C::Alimentazione,   C::Targa,      C::Causale,  C::Descrizione,
-            C::Modalita,     C::Estremi,         C::Importo,    C::Pagatore, C::RecPagatore,
-            C::Beneficiario, C::RecBeneficiario, C::Conducente, C::Recapito, C::Note,
-            C::Saldato};
+        const C::Field exported[] = {C::Data,         C::Luogo,           C::Veicolo,    C::Marca,    C::Modello,
+                                     C::Colore,       C::Alimentazione,   C::Targa,      C::Causale,  C::Descrizione,
+                                     C::Modalita,     C::Estremi,         C::Importo,    C::Pagatore, C::RecPagatore,
+                                     C::Beneficiario, C::RecBeneficiario, C::Conducente, C::Recapito, C::Note,
+                                     C::Saldato};
         const QList<C> entries = twoEntries();
         for (int r = 0; r < 2; ++r) {
             QStringList want;

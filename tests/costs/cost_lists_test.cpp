@@ -1,6 +1,6 @@
 #include "support/app_harness.h"
-#include "support/expected_texts.h"
 #include "support/cost_fixtures.h"
+#include "support/expected_texts.h"
 #include "support/pdf_reader.h"
 #include "support/test_registry.h"
 
@@ -108,8 +108,9 @@ private slots:
         QFETCH(QString, flag);
         QFETCH(bool, listed);
         AppHarness app;
-        fixtures::writeCosts(yearPath(app), {entry(QStringLiteral("b"), QStringLiteral("Sì")), entry(QStringLiteral("a"), flag),
-                                             entry(QStringLiteral("c"), QStringLiteral("No"))});
+        fixtures::writeCosts(yearPath(app),
+                             {entry(QStringLiteral("b"), QStringLiteral("Sì")), entry(QStringLiteral("a"), flag),
+                              entry(QStringLiteral("c"), QStringLiteral("No"))});
         QVERIFY(openFromCosts(app, QStringLiteral("cmdSospese"), kUnpaid));
         QCOMPARE(app.screen(kUnpaid)->windowTitle(), QStringLiteral(" Riepilogo pagamenti da saldare"));
         QStringList expected;
@@ -167,8 +168,9 @@ private slots:
         AppHarness::activate(app.screen(kCosts));
         paid->setChecked(true);
         AppHarness::click(app.control(kCosts, QStringLiteral("cmdSalva")));
-        QCOMPARE(app.dialogs().texts(),
-                 QStringList{QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.")});
+        QCOMPARE(
+            app.dialogs().texts(),
+            QStringList{QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.")});
         const QList<TSchedaCosto> stored = fixtures::readCosts(yearPath(app));
         QCOMPARE(stored.size(), 4);
         QCOMPARE(stored[2][C::Saldato], C::paid());
@@ -237,16 +239,19 @@ private slots:
         QTest::newRow("olio") << P{{"txtCausale", "olio"}} << 1 << QStringList{"TG1", "TG3"};
         QTest::newRow("OLIO") << P{{"txtCausale", "OLIO"}} << 1 << QStringList{"TG1", "TG3"};
         QTest::newRow("olio with a trailing blank") << P{{"txtCausale", "olio "}} << 1 << QStringList{};
-        QTest::newRow("blanks only do not count") << P{{"txtCausale", "   "}} << 0
-                                                  << QStringList{"TG2", "TG1", "TG3", "TG4"};
+        QTest::newRow("blanks only do not count")
+            << P{{"txtCausale", "   "}} << 0 << QStringList{"TG2", "TG1", "TG3", "TG4"};
         QTest::newRow("month and year") << P{{"txtData", "03/2014"}} << 1 << QStringList{"TG2", "TG1"};
         QTest::newRow("any March") << P{{"txtData", "/03/"}} << 1 << QStringList{"TG2", "TG1", "TG4"};
-        QTest::newRow("criteria combine with and") << P{{"txtData", "/03/"}, {"txtCausale", "olio"}} << 2
-                                                   << QStringList{"TG1"};
+        QTest::newRow("criteria combine with and")
+            << P{{"txtData", "/03/"}, {"txtCausale", "olio"}} << 2 << QStringList{"TG1"};
         QTest::newRow("three criteria") << P{{"txtTarga", "tg"}, {"txtBeneficiario", "gino"}, {"txtNote", "urgente"}}
                                         << 3 << QStringList{"TG3"};
-        QTest::newRow("every field") << P{{"txtConducente", "rossi"}, {"txtPagatore", "spa"}, {"txtMarca", "fiat"},
-                                          {"txtModello", "panda"}, {"txtDescrizione", "filtri"}}
+        QTest::newRow("every field") << P{{"txtConducente", "rossi"},
+                                          {"txtPagatore", "spa"},
+                                          {"txtMarca", "fiat"},
+                                          {"txtModello", "panda"},
+                                          {"txtDescrizione", "filtri"}}
                                      << 5 << QStringList{"TG2"};
         QTest::newRow("an accented letter matches only itself") << P{{"txtNote", "URGENTE À"}} << 1 << QStringList{};
     }
@@ -297,8 +302,8 @@ private slots:
         QCOMPARE(app.control<QLabel>(kSearch, QStringLiteral("lblTrovate"))->text(),
                  QStringLiteral("Il presente riepilogo contiene 0 schede"));
         // Return goes round the ten fields.
-        const QStringList order{"txtData",     "txtCausale", "txtConducente", "txtPagatore",    "txtBeneficiario",
-                                "txtTarga",    "txtMarca",   "txtModello",    "txtDescrizione", "txtNote"};
+        const QStringList order{"txtData",  "txtCausale", "txtConducente", "txtPagatore",    "txtBeneficiario",
+                                "txtTarga", "txtMarca",   "txtModello",    "txtDescrizione", "txtNote"};
         for (qsizetype i = 0; i < order.size(); ++i) {
             AppHarness::press(app.control(kSearch, order[i]), Qt::Key_Return);
             QCOMPARE(AppHarness::focused(), app.control(kSearch, order[(i + 1) % order.size()]));

@@ -101,10 +101,9 @@ private slots:
         for (const auto& line : cost_printout::lines(qobject_cast<CostScreen*>(app.screen(kCosts))->entryOnScreen()))
             values << line.value;
         QCOMPARE(values,
-                 (QStringList{QStringLiteral("  2014"), QString(), QStringLiteral("  "), QString(),
-                              QString(), QString(), QString(), QString(), QStringLiteral("€ 0,00"),
-                              QStringLiteral("  Tel. "), QStringLiteral("  Tel. "),
-                              QStringLiteral("  Tel. "), QStringLiteral("No"), QString()}));
+                 (QStringList{QStringLiteral("  2014"), QString(), QStringLiteral("  "), QString(), QString(),
+                              QString(), QString(), QString(), QStringLiteral("€ 0,00"), QStringLiteral("  Tel. "),
+                              QStringLiteral("  Tel. "), QStringLiteral("  Tel. "), QStringLiteral("No"), QString()}));
     }
 
     void twoCopies_areTwoDocumentsOfTheWholeCard() {
@@ -162,15 +161,13 @@ private slots:
             if (!at.contains(w.text))
                 at.insert(w.text, w.box);
         const double margin = at[QStringLiteral("SCHEDA")].left();
-        const double unit =
-            (at[QStringLiteral("Luogo")].top() - at[QStringLiteral("Data")].top()) / 2;
+        const double unit = (at[QStringLiteral("Luogo")].top() - at[QStringLiteral("Data")].top()) / 2;
         QVERIFY2(unit > 4.5 && unit < 7, qPrintable(QString::number(unit))); // 14 point Courier New
         for (const char* label : {"Data", "Targa:", "Note:", "Pagamento", "Stampa"})
             QVERIFY(qAbs(at[QString::fromLatin1(label)].left() - margin) < 0.3);
         for (const char* value : {"05", "AB123CD", "Nessuna", "Autovettura"})
             QVERIFY2(qAbs(at[QString::fromLatin1(value)].left() - margin - 14 * unit) < 0.6, value);
-        QVERIFY(qAbs(at[QStringLiteral("Data")].top() - at[QStringLiteral("SCHEDA")].top() -
-                     2 * unit) < 0.6);
+        QVERIFY(qAbs(at[QStringLiteral("Data")].top() - at[QStringLiteral("SCHEDA")].top() - 2 * unit) < 0.6);
     }
 
     void stoppingAnswers_printNothing_data() {
@@ -180,10 +177,8 @@ private slots:
         QTest::addColumn<bool>("dialogAccepts");
         QTest::newRow("no to the question") << QVariantList{false} << 1 << false << true;
         QTest::newRow("copies cancelled") << QVariantList{true, QVariant()} << 2 << false << true;
-        QTest::newRow("print dialog cancelled")
-            << QVariantList{true, QStringLiteral("1")} << 2 << true << false;
-        QTest::newRow("zero copies")
-            << QVariantList{true, QStringLiteral("0")} << 2 << true << true;
+        QTest::newRow("print dialog cancelled") << QVariantList{true, QStringLiteral("1")} << 2 << true << false;
+        QTest::newRow("zero copies") << QVariantList{true, QStringLiteral("0")} << 2 << true << true;
     }
     void stoppingAnswers_printNothing() {
         QFETCH(QVariantList, answers);

@@ -34,14 +34,29 @@ private slots:
         QTest::addColumn<int>("field");
         QTest::addColumn<int>("capacity");
         QTest::addColumn<int>("offset");
-        const int table[][3] = {{C::Giorno, 2, 0},        {C::Mese, 10, 3},          {C::Anno, 4, 14},
-                                {C::Data, 10, 19},        {C::Luogo, 50, 30},        {C::Veicolo, 50, 81},
-                                {C::Marca, 50, 132},      {C::Modello, 50, 183},     {C::Colore, 50, 234},
-                                {C::Alimentazione, 50, 285}, {C::Targa, 30, 336},    {C::Causale, 50, 367},
-                                {C::Descrizione, 250, 418}, {C::Modalita, 120, 669}, {C::Estremi, 120, 790},
-                                {C::Importo, 15, 911},    {C::Pagatore, 120, 927},   {C::RecPagatore, 50, 1048},
-                                {C::Beneficiario, 120, 1099}, {C::RecBeneficiario, 50, 1220},
-                                {C::Conducente, 50, 1271}, {C::Recapito, 50, 1322},  {C::Saldato, 2, 1373},
+        const int table[][3] = {{C::Giorno, 2, 0},
+                                {C::Mese, 10, 3},
+                                {C::Anno, 4, 14},
+                                {C::Data, 10, 19},
+                                {C::Luogo, 50, 30},
+                                {C::Veicolo, 50, 81},
+                                {C::Marca, 50, 132},
+                                {C::Modello, 50, 183},
+                                {C::Colore, 50, 234},
+                                {C::Alimentazione, 50, 285},
+                                {C::Targa, 30, 336},
+                                {C::Causale, 50, 367},
+                                {C::Descrizione, 250, 418},
+                                {C::Modalita, 120, 669},
+                                {C::Estremi, 120, 790},
+                                {C::Importo, 15, 911},
+                                {C::Pagatore, 120, 927},
+                                {C::RecPagatore, 50, 1048},
+                                {C::Beneficiario, 120, 1099},
+                                {C::RecBeneficiario, 50, 1220},
+                                {C::Conducente, 50, 1271},
+                                {C::Recapito, 50, 1322},
+                                {C::Saldato, 2, 1373},
                                 {C::Note, 250, 1376}};
         for (const auto& row : table)
             QTest::newRow(qPrintable(C::fieldName(row[0]))) << row[0] << row[1] << row[2];
@@ -75,12 +90,18 @@ private slots:
 
     void encode_fieldsAtTheirOffsets() {
         const QByteArray r = sampleEntry().encode();
-        QCOMPARE(r.mid(0, 3), QByteArray("\x02" "05"));
+        QCOMPARE(r.mid(0, 3), QByteArray("\x02"
+                                         "05"));
         QCOMPARE(r.mid(3, 6), QByteArray("\x05Marzo"));
-        QCOMPARE(r.mid(19, 11), QByteArray("\x0A" "05/03/2014"));
-        QCOMPARE(r.mid(336, 8), QByteArray("\x07" "AB123CD"));
-        QCOMPARE(r.mid(911, 6), QByteArray("\x05" "45,50"));
-        QCOMPARE(r.mid(1376, 6), QByteArray("\x05" "citt\xE0", 6));
+        QCOMPARE(r.mid(19, 11), QByteArray("\x0A"
+                                           "05/03/2014"));
+        QCOMPARE(r.mid(336, 8), QByteArray("\x07"
+                                           "AB123CD"));
+        QCOMPARE(r.mid(911, 6), QByteArray("\x05"
+                                           "45,50"));
+        QCOMPARE(r.mid(1376, 6), QByteArray("\x05"
+                                            "citt\xE0",
+                                            6));
         QCOMPARE(C::decode(r).values, sampleEntry().values);
         QCOMPARE(C::fieldOf(r, C::Causale), QStringLiteral("Cambio olio"));
     }

@@ -45,8 +45,7 @@ private slots:
         // At save the text is cut to 15 first: the appended ",00" of an earlier pass goes.
         QTest::newRow("18 characters, save") << "123456789012345,00" << true << "123456789012345,00";
         QTest::newRow("cut at save") << "12,3456789012345678" << true << "12,3457";
-        QTest::newRow("cut at save makes a comma last") << "123456789012345,5" << true
-                                                        << "123456789012345,00";
+        QTest::newRow("cut at save makes a comma last") << "123456789012345,5" << true << "123456789012345,00";
         QTest::newRow("not cut when leaving") << "123456789012345,5" << false << "123456789012346,00";
     }
     void normaliseAmount() {

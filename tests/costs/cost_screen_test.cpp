@@ -1,6 +1,6 @@
 #include "support/app_harness.h"
-#include "support/expected_texts.h"
 #include "support/cost_fixtures.h"
+#include "support/expected_texts.h"
 #include "support/test_registry.h"
 
 #include "costs/cost_file.h"
@@ -22,9 +22,9 @@ const QString kUpdated = expected_texts::recordUpdated();
 const QString kAppended = QStringLiteral("La scheda corrente è stata salvata in archivio.");
 
 const QStringList kReturnOrder = {
-    "txtVeicolo", "txtMarca",       "txtModello",  "txtColore",      "txtAlimentazione", "txtTarga",
-    "txtGiorno",  "txtMese",        "txtLuogo",    "txtCausale",     "txtDescrizione",   "txtModalita",
-    "txtEstremi", "txtImporto",     "txtPagatore", "txtRecPagatore", "txtBeneficiario",  "txtRecBeneficiario",
+    "txtVeicolo",    "txtMarca",    "txtModello",  "txtColore",      "txtAlimentazione", "txtTarga",
+    "txtGiorno",     "txtMese",     "txtLuogo",    "txtCausale",     "txtDescrizione",   "txtModalita",
+    "txtEstremi",    "txtImporto",  "txtPagatore", "txtRecPagatore", "txtBeneficiario",  "txtRecBeneficiario",
     "txtConducente", "txtRecapito", "txtNote"};
 
 QWidget* control(AppHarness& app, const QString& name) {
@@ -124,8 +124,9 @@ private slots:
         AppHarness app;
         openYear(app, year);
         if (!opens) {
-            QCOMPARE(app.dialogs().prompts(),
-                     (QList<Prompt>{prompt("warning", "Attenzione: indicare l'anno solare utilizzando quattro cifre.")}));
+            QCOMPARE(
+                app.dialogs().prompts(),
+                (QList<Prompt>{prompt("warning", "Attenzione: indicare l'anno solare utilizzando quattro cifre.")}));
             QCOMPARE(app.visibleScreens(), QStringList{kMenu});
             QCOMPARE(AppHarness::focused(), app.control(kMenu, QStringLiteral("txtAnnoConsumi")));
             return;
@@ -134,7 +135,8 @@ private slots:
         QCOMPARE(app.visibleScreens(), QStringList{kCosts});
         QCOMPARE(text(app, QStringLiteral("lblFile")), yearPath(app, year));
         QCOMPARE(text(app, QStringLiteral("lblAnno")), year);
-        QCOMPARE(app.screen(kCosts)->windowTitle(), QStringLiteral(" Vestrano 3.0 - Costi sostenuti nell'anno ") + year);
+        QCOMPARE(app.screen(kCosts)->windowTitle(),
+                 QStringLiteral(" Vestrano 3.0 - Costi sostenuti nell'anno ") + year);
         QVERIFY2(!QFile::exists(yearPath(app, year)), "opening a year creates no file yet");
         // The screen shows cleared, ready for a new entry.
         QCOMPARE(text(app, QStringLiteral("txtImporto")), QStringLiteral("0,00"));
@@ -189,19 +191,26 @@ private slots:
         QTest::addColumn<QString>("focus");
         const QString ask = QStringLiteral("Attenzione: per salvare la scheda è necessario indicare ");
         QTest::newRow("day empty") << QStringList{"txtGiorno=", "txtMarca="} << "warning"
-                                   << ask + "il giorno del pagamento." << "txtGiorno";
-        QTest::newRow("day of one digit") << QStringList{"txtGiorno=5", "txtMese="} << "warning"
-                                          << ask + "il giorno del pagamento usando due cifre." << "txtGiorno";
+                                   << ask + "il giorno del pagamento."
+                                   << "txtGiorno";
+        QTest::newRow("day of one digit")
+            << QStringList{"txtGiorno=5", "txtMese="} << "warning" << ask + "il giorno del pagamento usando due cifre."
+            << "txtGiorno";
         QTest::newRow("month empty") << QStringList{"txtMese= ", "txtCausale="} << "warning"
-                                     << ask + "il mese del pagamento." << "txtMese";
+                                     << ask + "il mese del pagamento."
+                                     << "txtMese";
         QTest::newRow("reason empty") << QStringList{"txtCausale=", "txtMarca="} << "warning"
-                                      << ask + "la causale del pagamento." << "txtCausale";
+                                      << ask + "la causale del pagamento."
+                                      << "txtCausale";
         QTest::newRow("make empty") << QStringList{"txtMarca=  ", "txtModello="} << "warning"
-                                    << ask + "la marca del veicolo." << "txtMarca";
+                                    << ask + "la marca del veicolo."
+                                    << "txtMarca";
         QTest::newRow("model empty") << QStringList{"txtModello=", "txtTarga="} << "warning"
-                                     << ask + "il modello del veicolo." << "txtModello";
+                                     << ask + "il modello del veicolo."
+                                     << "txtModello";
         QTest::newRow("plate empty") << QStringList{"txtTarga=", "txtMese=Marz"} << "warning"
-                                     << ask + "il numero di targa del veicolo." << "txtTarga";
+                                     << ask + "il numero di targa del veicolo."
+                                     << "txtTarga";
         QTest::newRow("month not in the list")
             << QStringList{"txtMese=Marz"} << "warning"
             << "Attenzione: selezionare il mese dal menu a cascata.\n\r\n\rPer poter salvare la scheda è necessario "
@@ -251,17 +260,28 @@ private slots:
         QByteArray bytes = fixtures::readFile(path);
         QCOMPARE(bytes.size(), 2 * 1627);
         const QByteArray r = bytes.mid(1627);
-        QCOMPARE(r.mid(0, 3), QByteArray("\x02" "29"));
-        QCOMPARE(r.mid(3, 9), QByteArray("\x08" "Febbraio"));
-        QCOMPARE(r.mid(14, 5), QByteArray("\x04" "2024"));
-        QCOMPARE(r.mid(19, 11), QByteArray("\x0A" "29/02/2024"));
-        QCOMPARE(r.mid(81, 12), QByteArray("\x0B" "Autovettura"));
-        QCOMPARE(r.mid(132, 5), QByteArray("\x04" "Fiat"));
-        QCOMPARE(r.mid(336, 8), QByteArray("\x07" "AB123CD"));
-        QCOMPARE(r.mid(367, 12), QByteArray("\x0B" "Cambio olio"));
-        QCOMPARE(r.mid(911, 16), QByteArray("\x0F" "123456789012345"));
+        QCOMPARE(r.mid(0, 3), QByteArray("\x02"
+                                         "29"));
+        QCOMPARE(r.mid(3, 9), QByteArray("\x08"
+                                         "Febbraio"));
+        QCOMPARE(r.mid(14, 5), QByteArray("\x04"
+                                          "2024"));
+        QCOMPARE(r.mid(19, 11), QByteArray("\x0A"
+                                           "29/02/2024"));
+        QCOMPARE(r.mid(81, 12), QByteArray("\x0B"
+                                           "Autovettura"));
+        QCOMPARE(r.mid(132, 5), QByteArray("\x04"
+                                           "Fiat"));
+        QCOMPARE(r.mid(336, 8), QByteArray("\x07"
+                                           "AB123CD"));
+        QCOMPARE(r.mid(367, 12), QByteArray("\x0B"
+                                            "Cambio olio"));
+        QCOMPARE(r.mid(911, 16), QByteArray("\x0F"
+                                            "123456789012345"));
         QCOMPARE(r.mid(1373, 3), QByteArray("\x02\x53\xEC", 3));
-        QCOMPARE(r.mid(1376, 6), QByteArray("\x05" "citt\xE0", 6)); // trimmed
+        QCOMPARE(r.mid(1376, 6), QByteArray("\x05"
+                                            "citt\xE0",
+                                            6)); // trimmed
 
         // The same entry again: written over its own record.
         app.dialogs().clear();
@@ -298,7 +318,8 @@ private slots:
         QCOMPARE(text(app, QStringLiteral("txtMese")), QStringLiteral("gennaio"));
         click(app, QStringLiteral("cmdSalva"));
         QCOMPARE(app.dialogs().texts(), QStringList{kUpdated});
-        QCOMPARE(fixtures::readCosts(yearPath(app, QStringLiteral("2014"))).at(0)[C::Data], QStringLiteral("05/01/2014"));
+        QCOMPARE(fixtures::readCosts(yearPath(app, QStringLiteral("2014"))).at(0)[C::Data],
+                 QStringLiteral("05/01/2014"));
         // Leaving the field, though, empties it: it is not a month as listed.
         control(app, QStringLiteral("txtMese"))->setFocus();
         control(app, QStringLiteral("txtLuogo"))->setFocus();
@@ -467,14 +488,13 @@ private slots:
 
     void import_fillsTheVehicleFields_andSavingUpdatesTheSameEntry() {
         AppHarness app;
-        fixtures::writeVehicles(app.dir(),
-                                {fixtures::vehicle({{TSchedaVeicolo::Tipo, "Furgone"},
-                                                    {TSchedaVeicolo::Marca, "Iveco"},
-                                                    {TSchedaVeicolo::Modello, "Daily"},
-                                                    {TSchedaVeicolo::Colore, "Bianco"},
-                                                    {TSchedaVeicolo::Alimentazione, "Gasolio"},
-                                                    {TSchedaVeicolo::Targa, "ZZ999ZZ"},
-                                                    {TSchedaVeicolo::Autista, "Mario"}})});
+        fixtures::writeVehicles(app.dir(), {fixtures::vehicle({{TSchedaVeicolo::Tipo, "Furgone"},
+                                                               {TSchedaVeicolo::Marca, "Iveco"},
+                                                               {TSchedaVeicolo::Modello, "Daily"},
+                                                               {TSchedaVeicolo::Colore, "Bianco"},
+                                                               {TSchedaVeicolo::Alimentazione, "Gasolio"},
+                                                               {TSchedaVeicolo::Targa, "ZZ999ZZ"},
+                                                               {TSchedaVeicolo::Autista, "Mario"}})});
         const QString path = yearPath(app, QStringLiteral("2014"));
         TSchedaCosto e = fixtures::costEntry(QStringLiteral("1"));
         e[C::Conducente] = QStringLiteral("Luigi");
@@ -496,8 +516,8 @@ private slots:
         QVERIFY(!app.screen(search));
 
         QStringList got;
-        for (const char* name : {"txtVeicolo", "txtMarca", "txtModello", "txtColore", "txtAlimentazione", "txtTarga",
-                                 "txtConducente"})
+        for (const char* name :
+             {"txtVeicolo", "txtMarca", "txtModello", "txtColore", "txtAlimentazione", "txtTarga", "txtConducente"})
             got.append(text(app, QString::fromLatin1(name)));
         QCOMPARE(got, (QStringList{"Furgone", "Iveco", "Daily", "Bianco", "Gasolio", "ZZ999ZZ", "Luigi"}));
         QCOMPARE(position(app), QStringLiteral("1"));

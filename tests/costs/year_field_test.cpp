@@ -9,8 +9,7 @@
 
 namespace {
 
-const QString kFourDigits =
-    QStringLiteral("Attenzione: indicare l'anno solare utilizzando quattro cifre.");
+const QString kFourDigits = QStringLiteral("Attenzione: indicare l'anno solare utilizzando quattro cifre.");
 
 struct YearScreen {
     const char* screen;
@@ -49,8 +48,7 @@ private slots:
             for (const char* way : {"paste", "drop"}) {
                 const auto row = [&](const char* what) -> QTestData& {
                     return QTest::addRow("%s, %s, %s", s.screen, way, what)
-                           << QString::fromLatin1(s.screen) << QString::fromLatin1(s.field)
-                           << QString::fromLatin1(way);
+                           << QString::fromLatin1(s.screen) << QString::fromLatin1(s.field) << QString::fromLatin1(way);
                 };
                 row("path") << QStringLiteral("../9") << QStringLiteral("20");
                 row("letters among digits") << QStringLiteral("2x24") << QStringLiteral("20");
@@ -83,12 +81,18 @@ private slots:
         QTest::addColumn<QKeySequence>("keys");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("Home, then a digit") << QKeySequence(Qt::Key_Home) << "1" << "1202";
-        QTest::newRow("End after Home") << QKeySequence(Qt::Key_Home, Qt::Key_End) << "5" << "2025";
-        QTest::newRow("Ctrl+A replaces") << QKeySequence(QKeySequence::SelectAll) << "1999" << "1999";
-        QTest::newRow("Shift+Home selects") << QKeySequence(Qt::SHIFT | Qt::Key_Home) << "3" << "3";
-        QTest::newRow("Shift+Left selects one") << QKeySequence(Qt::SHIFT | Qt::Key_Left) << "5" << "205";
-        QTest::newRow("letters and signs dropped") << QKeySequence(Qt::Key_Home) << "a-/ .e" << "202";
+        QTest::newRow("Home, then a digit") << QKeySequence(Qt::Key_Home) << "1"
+                                            << "1202";
+        QTest::newRow("End after Home") << QKeySequence(Qt::Key_Home, Qt::Key_End) << "5"
+                                        << "2025";
+        QTest::newRow("Ctrl+A replaces") << QKeySequence(QKeySequence::SelectAll) << "1999"
+                                         << "1999";
+        QTest::newRow("Shift+Home selects") << QKeySequence(Qt::SHIFT | Qt::Key_Home) << "3"
+                                            << "3";
+        QTest::newRow("Shift+Left selects one") << QKeySequence(Qt::SHIFT | Qt::Key_Left) << "5"
+                                                << "205";
+        QTest::newRow("letters and signs dropped") << QKeySequence(Qt::Key_Home) << "a-/ .e"
+                                                   << "202";
     }
     void keys_editLikeAnyField_typeDigitsOnly() {
         QFETCH(QKeySequence, keys);

@@ -1,6 +1,6 @@
 #include "support/app_harness.h"
-#include "support/pdf_reader.h"
 #include "support/failing_device.h"
+#include "support/pdf_reader.h"
 #include "support/test_registry.h"
 
 #include "deadlines/deadline_rule.h"
@@ -39,8 +39,7 @@ private slots:
     void due_data() {
         QTest::addColumn<QString>("deadline");
         QTest::addColumn<int>("due"); // deadlines::Due
-        const int no = int(deadlines::Due::No), yes = int(deadlines::Due::Yes),
-                  bad = int(deadlines::Due::Unreadable);
+        const int no = int(deadlines::Due::No), yes = int(deadlines::Due::Yes), bad = int(deadlines::Due::Unreadable);
         // Today is 10/12/2026.
         QTest::newRow("7 days ahead") << "17/12/2026" << yes;
         QTest::newRow("8 days ahead") << "18/12/2026" << no;
@@ -123,12 +122,10 @@ private slots:
         const auto f = F::Field(field);
         F otherKind = card("Camion", "Iveco", f, "");
         otherKind[f == F::ScadBollo ? F::ScadRevisione : F::ScadBollo] = QStringLiteral("01/01/2020");
-        fixtures::writeVehicles(app.dir(), {card("Moto", "Ducati", f, "17/12/2026"),
-                                            card("Furgone", "Ford", f, "18/12/2026"),
-                                            card("Auto", "Fiat", f, "32/12/2026"), // invalid: skipped
-                                            card("Auto", "Alfa", f, "01/03/2025"),
-                                            otherKind,
-                                            card("Autobus", "Setra", f, "10/12/2026")});
+        fixtures::writeVehicles(
+            app.dir(), {card("Moto", "Ducati", f, "17/12/2026"), card("Furgone", "Ford", f, "18/12/2026"),
+                        card("Auto", "Fiat", f, "32/12/2026"), // invalid: skipped
+                        card("Auto", "Alfa", f, "01/03/2025"), otherKind, card("Autobus", "Setra", f, "10/12/2026")});
         app.openArea(kMenu);
         AppHarness::click(app.control(kMenu, button));
         QWidget* list = app.screen(screen);
@@ -182,11 +179,21 @@ private slots:
         QTest::addColumn<QString>("screen");
         QTest::addColumn<QString>("title");
         QTest::addColumn<bool>("withRows");
-        QTest::newRow("revisione") << "btnRevisione" << "frmScadRevisione" << "Veicoli con revisione in scadenza o scadute" << true;
-        QTest::newRow("tagliando") << "btnTagliando" << "frmScadTagliando" << "Veicoli con tagliando in scadenza o scaduto" << true;
-        QTest::newRow("assicurazione") << "btnAssicurazione" << "frmScadAssicurazione" << "Veicoli con assicurazione in scadenza o scadute" << true;
-        QTest::newRow("bollo") << "btnBollo" << "frmScadBollo" << "Veicoli con bollo in scadenza o scaduto" << true;
-        QTest::newRow("empty list") << "btnBollo" << "frmScadBollo" << "Veicoli con bollo in scadenza o scaduto" << false;
+        QTest::newRow("revisione") << "btnRevisione"
+                                   << "frmScadRevisione"
+                                   << "Veicoli con revisione in scadenza o scadute" << true;
+        QTest::newRow("tagliando") << "btnTagliando"
+                                   << "frmScadTagliando"
+                                   << "Veicoli con tagliando in scadenza o scaduto" << true;
+        QTest::newRow("assicurazione") << "btnAssicurazione"
+                                       << "frmScadAssicurazione"
+                                       << "Veicoli con assicurazione in scadenza o scadute" << true;
+        QTest::newRow("bollo") << "btnBollo"
+                               << "frmScadBollo"
+                               << "Veicoli con bollo in scadenza o scaduto" << true;
+        QTest::newRow("empty list") << "btnBollo"
+                                    << "frmScadBollo"
+                                    << "Veicoli con bollo in scadenza o scaduto" << false;
     }
     void print() {
         QFETCH(QString, button);

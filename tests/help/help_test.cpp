@@ -26,24 +26,27 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("firstSentence");
         using help::Topic;
-        QTest::newRow("main menu") << int(Topic::MainMenu) << "Uno sguardo a Vestrano 3.0"
-                                   << "Vestrano 3.0 è un software studiato per archiviare i dati relativi ad ogni mezzo "
-                                      "del proprio parco auto e tenere sotto controllo tutti i costi riguardanti gli "
-                                      "interventi di manutenzione o riparazione degli automezzi nonché il pagamento "
-                                      "delle tasse automobilistiche.";
+        QTest::newRow("main menu")
+            << int(Topic::MainMenu) << "Uno sguardo a Vestrano 3.0"
+            << "Vestrano 3.0 è un software studiato per archiviare i dati relativi ad ogni mezzo "
+               "del proprio parco auto e tenere sotto controllo tutti i costi riguardanti gli "
+               "interventi di manutenzione o riparazione degli automezzi nonché il pagamento "
+               "delle tasse automobilistiche.";
         QTest::newRow("vehicle card")
             << int(Topic::VehicleCard) << "App Parco Automezzi"
-            << "L'app Parco Automezzi permette di creare una dettagliata scheda descrittiva di ogni mezzo della propria "
+            << "L'app Parco Automezzi permette di creare una dettagliata scheda descrittiva di ogni mezzo della "
+               "propria "
                "flotta corredata di foto in cui registrare il tipo di veicolo, la destinazione e l'uso, la marca e il "
                "modello, il numero di targa e di telaio, l'anno di immatricolazione, il colore, il tipo di pneumatici "
                "montati, lo stato del veicolo, il tipo di alimentazione (benzina, diesel, elettricità, GPL, ibrida, "
                "metano), i cavalli fiscali o kW, la cilindrata, i chilometri percorsi e la data in cui è stata "
                "effettuata la lettura, il numero di posti, la portata massima e la classe di compatibilità ambientale.";
-        QTest::newRow("deadlines") << int(Topic::Deadlines) << "App Scadenze Imminenti"
-                                   << "L'app Scadenze Imminenti consente di monitorare, per ciascun veicolo, le scadenze "
-                                      "relative alla revisione, al tagliando, al rinnovo dell'assicurazione e al "
-                                      "pagamento del bollo sulla base dei dati inseriti nell'archivio del parco "
-                                      "automezzi.";
+        QTest::newRow("deadlines")
+            << int(Topic::Deadlines) << "App Scadenze Imminenti"
+            << "L'app Scadenze Imminenti consente di monitorare, per ciascun veicolo, le scadenze "
+               "relative alla revisione, al tagliando, al rinnovo dell'assicurazione e al "
+               "pagamento del bollo sulla base dei dati inseriti nell'archivio del parco "
+               "automezzi.";
         QTest::newRow("costs") << int(Topic::Costs) << "App Costi sostenuti"
                                << "L'app Costi sostenuti è un registro delle spese giornaliere relative a ciascun "
                                   "automezzo che consente di ottenere un estratto conto degli esborsi in base alla "
@@ -57,8 +60,10 @@ private slots:
                                        "flotta automezzi.";
         QTest::newRow("vehicle export")
             << int(Topic::VehicleExport) << "Esportazione archivio veicoli in Excel"
-            << "Il pulsante Esporta archivio consente di esportare tutti i veicoli registrati nel parco automezzi in un "
-               "foglio di lavoro di Microsoft Excel, che potrà essere aperto con qualsiasi software in grado di gestire "
+            << "Il pulsante Esporta archivio consente di esportare tutti i veicoli registrati nel parco automezzi in "
+               "un "
+               "foglio di lavoro di Microsoft Excel, che potrà essere aperto con qualsiasi software in grado di "
+               "gestire "
                "i file in formato XLS (ad esempio, con Open Office, Libre Office o Microsoft Office).";
         QTest::newRow("cost export")
             << int(Topic::CostExport) << "Esportazione archivio costi sostenuti in Excel"
@@ -109,12 +114,24 @@ private slots:
         QTest::addColumn<QString>("area");
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("title");
-        QTest::newRow("main menu") << "frmAvvio" << "imgGuida" << "Uno sguardo a Vestrano 3.0";
-        QTest::newRow("vehicle card") << "frmAutoparco" << "cmdGuida" << "App Parco Automezzi";
-        QTest::newRow("deadline menu") << "frmMenuScadenze" << "imgGuida" << "App Scadenze Imminenti";
-        QTest::newRow("cost menu") << "frmMenuCosti" << "imgGuida" << "App Costi sostenuti";
-        QTest::newRow("cost entry") << "frmCosti" << "cmdGuida" << "App Costi sostenuti";
-        QTest::newRow("statistics, year panel") << "frmStatCosti" << "imgGuida" << "App Statistiche costi mensili";
+        QTest::newRow("main menu") << "frmAvvio"
+                                   << "imgGuida"
+                                   << "Uno sguardo a Vestrano 3.0";
+        QTest::newRow("vehicle card") << "frmAutoparco"
+                                      << "cmdGuida"
+                                      << "App Parco Automezzi";
+        QTest::newRow("deadline menu") << "frmMenuScadenze"
+                                       << "imgGuida"
+                                       << "App Scadenze Imminenti";
+        QTest::newRow("cost menu") << "frmMenuCosti"
+                                   << "imgGuida"
+                                   << "App Costi sostenuti";
+        QTest::newRow("cost entry") << "frmCosti"
+                                    << "cmdGuida"
+                                    << "App Costi sostenuti";
+        QTest::newRow("statistics, year panel") << "frmStatCosti"
+                                                << "imgGuida"
+                                                << "App Statistiche costi mensili";
     }
     void helpButtons_openTheirTopic() {
         QFETCH(QString, area);

@@ -23,21 +23,19 @@ private slots:
         const auto cp1252 = static_cast<int>(csv::Encoding::Windows1252);
 
         QTest::newRow("semicolon, decimal comma") << QByteArray("Targa;Importo\nAB123;12,50\n") << ";" << utf8
-                                                  << QStringList{"Targa", "Importo"}
-                                                  << Rows{{"AB123", "12,50"}};
+                                                  << QStringList{"Targa", "Importo"} << Rows{{"AB123", "12,50"}};
         QTest::newRow("comma, quoted decimal comma, CRLF")
             << QByteArray("Targa,Importo\r\nAB123,\"12,50\"\r\nCD456,\"1.234,00\"\r\n") << "," << utf8
             << QStringList{"Targa", "Importo"} << Rows{{"AB123", "12,50"}, {"CD456", "1.234,00"}};
-        QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBFLuogo;Note\nForl\xC3\xAC;5 \xE2\x82\xAC\n")
-                                        << ";" << utf8 << QStringList{"Luogo", "Note"}
+        QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBFLuogo;Note\nForl\xC3\xAC;5 \xE2\x82\xAC\n") << ";"
+                                        << utf8 << QStringList{"Luogo", "Note"}
                                         << Rows{{QString::fromUtf8("Forlì"), QString::fromUtf8("5 €")}};
         QTest::newRow("Windows-1252") << QByteArray("Luogo;Note\nForl\xEC;5 \x80\n") << ";" << cp1252
                                       << QStringList{"Luogo", "Note"}
                                       << Rows{{QString::fromUtf8("Forlì"), QString::fromUtf8("5 €")}};
         QTest::newRow("quotes with line breaks and doubled quotes")
-            << QByteArray("Marca;Note\n\"Fiat\";\"prima riga\nseconda; \"\"citata\"\"\"\nLancia;x\n") << ";"
-            << utf8 << QStringList{"Marca", "Note"}
-            << Rows{{"Fiat", "prima riga\nseconda; \"citata\""}, {"Lancia", "x"}};
+            << QByteArray("Marca;Note\n\"Fiat\";\"prima riga\nseconda; \"\"citata\"\"\"\nLancia;x\n") << ";" << utf8
+            << QStringList{"Marca", "Note"} << Rows{{"Fiat", "prima riga\nseconda; \"citata\""}, {"Lancia", "x"}};
         QTest::newRow("tab separated") << QByteArray("Marca\tModello\nFiat\tPanda") << "\t" << utf8
                                        << QStringList{"Marca", "Modello"} << Rows{{"Fiat", "Panda"}};
         QTest::newRow("blank rows left out, last line without break")

@@ -95,7 +95,8 @@ private slots:
         QCOMPARE(summary->text(), QStringLiteral("Righe con problemi: 1 su 2. Nessuna riga sarà importata "
                                                  "finché ci sono problemi."));
         QVERIFY(!importButton(app)->isEnabled());
-        app.control<QComboBox>(kImport, QStringLiteral("cboColonna2"))->setCurrentText(QStringLiteral("(non importare)"));
+        app.control<QComboBox>(kImport, QStringLiteral("cboColonna2"))
+            ->setCurrentText(QStringLiteral("(non importare)"));
         app.control<QComboBox>(kImport, QStringLiteral("cboColonna5"))->setCurrentText(QStringLiteral("Marca *"));
         QVERIFY(importButton(app)->isEnabled());
         QCOMPARE(summary->text(), QStringLiteral("2 righe pronte per l'importazione."));
@@ -106,7 +107,8 @@ private slots:
     // A disk that fills up half-way through leaves the register as it was.
     void failingWrite_addsNothing() {
         AppHarness app;
-        fixtures::writeVehicles(app.dir(), {fixtures::vehicle(QStringLiteral("A")), fixtures::vehicle(QStringLiteral("B"))});
+        fixtures::writeVehicles(app.dir(),
+                                {fixtures::vehicle(QStringLiteral("A")), fixtures::vehicle(QStringLiteral("B"))});
         const QByteArray before = fixtures::readFile(app.path(QStringLiteral("Parco_Automezzi.pro")));
         importIntoCards(app, cardRows(400)); // 400 cards: more than one block of writes
         QVERIFY(importButton(app)->isEnabled());
@@ -126,8 +128,9 @@ private slots:
         app.openArea(kCard);
         app.dialogs().queue(app.path(QStringLiteral("manca.csv")));
         AppHarness::click(app.control(kCard, QStringLiteral("cmdImportaFile")));
-        QCOMPARE(app.dialogs().texts().constLast(),
-                 QStringLiteral("Attenzione: il file non si può importare.\n\r\n\rIl file non esiste o non è un file."));
+        QCOMPARE(
+            app.dialogs().texts().constLast(),
+            QStringLiteral("Attenzione: il file non si può importare.\n\r\n\rIl file non esiste o non è un file."));
         QVERIFY(!app.screen(kImport));
     }
 

@@ -41,15 +41,15 @@ private slots:
         QTest::addColumn<QStringList>("values");
 
         QTest::newRow("cost: values as typing makes them")
-            << "costi" << kCostHeader + "5/3/2026;Fiat;Panda;ab 123 cd;Bollo;1.234,5 €;;sì\n" << QStringList{}
-            << QStringList{"Giorno=05", "Mese=Marzo", "Anno=2026", "Data=05/03/2026", "Targa=AB 123 CD",
-                           "Importo=1234,50", "Saldato=Sì"};
+            << "costi" << kCostHeader + "5/3/2026;Fiat;Panda;ab 123 cd;Bollo;1.234,5 €;;sì\n"
+            << QStringList{} << QStringList{"Giorno=05",       "Mese=Marzo",      "Anno=2026", "Data=05/03/2026",
+                                            "Targa=AB 123 CD", "Importo=1234,50", "Saldato=Sì"};
         QTest::newRow("cost: point decimals, ISO date, empty amount and paid")
-            << "costi" << kCostHeader + "2026-12-31;Fiat;Panda;X1;Bollo;;;\n" << QStringList{}
-            << QStringList{"Data=31/12/2026", "Mese=Dicembre", "Importo=0,00", "Saldato=No"};
+            << "costi" << kCostHeader + "2026-12-31;Fiat;Panda;X1;Bollo;;;\n"
+            << QStringList{} << QStringList{"Data=31/12/2026", "Mese=Dicembre", "Importo=0,00", "Saldato=No"};
         QTest::newRow("cost: amount with a decimal point")
-            << "costi" << kCostHeader + "01/01/2026;Fiat;Panda;X1;Bollo;12.345678;;No\n" << QStringList{}
-            << QStringList{"Importo=12,3457"};
+            << "costi" << kCostHeader + "01/01/2026;Fiat;Panda;X1;Bollo;12.345678;;No\n"
+            << QStringList{} << QStringList{"Importo=12,3457"};
         QTest::newRow("cost: a date that does not exist")
             << "costi" << kCostHeader + "31/04/2026;Fiat;Panda;X1;Bollo;1;;No\n"
             << QStringList{"Data saldo: la data 31/04/2026 non esiste"} << QStringList{};
@@ -80,8 +80,8 @@ private slots:
             << QStringList{} << QStringList{"Note=riga uno riga due"};
 
         QTest::newRow("card: plate in capitals, date written dd/mm/yyyy")
-            << "veicoli" << kCardHeader + "Autovettura;Fiat;Panda; ab-12 ;ZFA1;2027-01-31\n" << QStringList{}
-            << QStringList{"Targa=AB-12", "ScadBollo=31/01/2027", "Telaio=ZFA1"};
+            << "veicoli" << kCardHeader + "Autovettura;Fiat;Panda; ab-12 ;ZFA1;2027-01-31\n"
+            << QStringList{} << QStringList{"Targa=AB-12", "ScadBollo=31/01/2027", "Telaio=ZFA1"};
         QTest::newRow("card: a plate character the card refuses")
             << "veicoli" << kCardHeader + "Autovettura;Fiat;Panda;AB/12;;\n"
             << QStringList{"Targa: il carattere \"/\" non è ammesso nella targa"} << QStringList{};
@@ -134,9 +134,10 @@ private slots:
         const import_rules::Target& t = import_rules::costs();
         QStringList got;
         for (int index : import_rules::mapByHeader(t, header))
-            got.append(index == import_rules::kNotImported
-                           ? QStringLiteral("-")
-                           : QString::fromLatin1(t.layout->field(t.fields[static_cast<std::size_t>(index)].field).name));
+            got.append(
+                index == import_rules::kNotImported
+                    ? QStringLiteral("-")
+                    : QString::fromLatin1(t.layout->field(t.fields[static_cast<std::size_t>(index)].field).name));
         QCOMPARE(got, fields);
     }
 

@@ -9,8 +9,7 @@
 namespace {
 
 QString row(int n) {
-    return QStringLiteral("AB%1CD  Targa: FIAT PANDA       Scadenza: 01/01/2027")
-        .arg(n, 3, 10, QLatin1Char('0'));
+    return QStringLiteral("AB%1CD  Targa: FIAT PANDA       Scadenza: 01/01/2027").arg(n, 3, 10, QLatin1Char('0'));
 }
 
 } // namespace
@@ -21,8 +20,7 @@ private slots:
     void printedList_hasTitleRowsAndFooter() {
         AppHarness app;
         const QStringList rows{row(2), row(1), QStringLiteral("Èra [x] 100,50 €")};
-        printList(app.context(), nullptr, QStringLiteral("Elenco prova"), rows,
-                  {QStringLiteral("Totale: 12,00")});
+        printList(app.context(), nullptr, QStringLiteral("Elenco prova"), rows, {QStringLiteral("Totale: 12,00")});
         QCOMPARE(app.printing().jobs.size(), 1);
         const auto& job = app.printing().jobs[0];
         QCOMPARE(job.kind, QStringLiteral("print"));
@@ -36,9 +34,8 @@ private slots:
         // Title, the rows in the order given, the extra lines, the footer with today's date.
         // pdftotext lays blanks out again, so the rows are compared with single blanks.
         QCOMPARE(content,
-                 (QStringList{QStringLiteral("Elenco prova"), row(2).simplified(),
-                              row(1).simplified(), rows[2], QStringLiteral("Totale: 12,00"),
-                              QStringLiteral("Stampa eseguita in data 10/12/2026")}));
+                 (QStringList{QStringLiteral("Elenco prova"), row(2).simplified(), row(1).simplified(), rows[2],
+                              QStringLiteral("Totale: 12,00"), QStringLiteral("Stampa eseguita in data 10/12/2026")}));
     }
 
     void emptyList_printsTitleAndFooterOnly() {

@@ -41,11 +41,10 @@ private slots:
         QTest::newRow("cut") << Row().column(u"Autovettura", 4).last(u"x").take() << "Autox";
         QTest::newRow("trimmed, then padded") << Row().column(u"  ab \t", 4).last(u"x").take() << "ab  x";
         QTest::newRow("blank value") << Row().column(u"   ", 3).last(u"x").take() << "   x";
-        QTest::newRow("label as is") << Row().column(u"a", 2).text(u"  Targa: ").last(u"AB").take()
-                                     << "a   Targa: AB";
+        QTest::newRow("label as is") << Row().column(u"a", 2).text(u"  Targa: ").last(u"AB").take() << "a   Targa: AB";
         QTest::newRow("pair") << Row().pair(u" Fiat ", u" Panda", 12).last(u"").take() << "Fiat Panda  ";
-        QTest::newRow("pair, blank first keeps the blank") << Row().pair(u"", u"Panda", 8).last(u"").take()
-                                                           << " Panda  ";
+        QTest::newRow("pair, blank first keeps the blank")
+            << Row().pair(u"", u"Panda", 8).last(u"").take() << " Panda  ";
         QTest::newRow("pair cut") << Row().pair(u"Mercedes-Benz", u"Sprinter", 16).last(u"").take()
                                   << "Mercedes-Benz Sp";
         QTest::newRow("last trimmed, never cut")
@@ -63,10 +62,10 @@ private slots:
         QTest::addColumn<QStringList>("sorted");
         QTest::newRow("letters without case") << QStringList{"Ford Focus", "fiat Panda", "FIAT Uno", "alfa"}
                                               << QStringList{"alfa", "fiat Panda", "FIAT Uno", "Ford Focus"};
-        QTest::newRow("accented capital after Z") << QStringList{"Élan", "zeta", "Zanzara", "Ape"}
-                                                  << QStringList{"Ape", "Zanzara", "zeta", "Élan"};
+        QTest::newRow("accented capital after Z")
+            << QStringList{"Élan", "zeta", "Zanzara", "Ape"} << QStringList{"Ape", "Zanzara", "zeta", "Élan"};
         QTest::newRow("other characters by their code")
-            << QStringList{"a", "_", "[", "1", " b", "Z"}       // blank 32, '1' 49, 'A' 65, 'Z' 90, '[' 91, '_' 95
+            << QStringList{"a", "_", "[", "1", " b", "Z"} // blank 32, '1' 49, 'A' 65, 'Z' 90, '[' 91, '_' 95
             << QStringList{" b", "1", "a", "Z", "[", "_"};
         QTest::newRow("code page order, not Unicode") << QStringList{"é", "€", "z"} // € is 0x80, é 0xE9
                                                       << QStringList{"z", "€", "é"};
@@ -92,23 +91,32 @@ private slots:
         QTest::addColumn<QStringList>("messages");
         const QStringList rows{"Autobus Iveco", "Autovettura Fiat Panda", "Camper Fiat Ducato", "Furgone Ford"};
         const QStringList none;
-        QTest::newRow("first press looks from the top") << rows << 3 << "" << "FIAT" << 1 << "fiat" << none;
-        QTest::newRow("no selection: first row, then from the top") << rows << -1 << "" << "auto" << 0 << "auto"
-                                                                    << none;
-        QTest::newRow("same text again: the next one") << rows << 1 << "fiat" << "Fiat" << 2 << "fiat" << none;
-        QTest::newRow("same text again wraps") << rows << 2 << "fiat" << "fiat" << 1 << "fiat" << none;
-        QTest::newRow("only the selected row holds it") << rows << 3 << "ford" << "Ford" << 3 << "ford" << none;
-        QTest::newRow("a new text tests the first row first") << rows << 0 << "iveco" << "auto" << 0 << "auto"
-                                                              << none;
-        QTest::newRow("not found: selection stays") << rows << 2 << "" << "opel" << 2 << "opel" << none;
-        QTest::newRow("not trimmed") << rows << 0 << "" << "bus " << 0 << "bus " << none;
-        QTest::newRow("blanks are part of the text") << rows << 0 << "" << " fiat" << 1 << " fiat" << none;
-        QTest::newRow("never across two rows") << QStringList{"ab", "cd"} << 0 << "" << "bc" << 0 << "bc" << none;
-        QTest::newRow("empty text changes nothing") << rows << 2 << "fiat" << "" << 2 << "" << none;
-        QTest::newRow("empty list") << QStringList{} << -1 << "fiat" << "fiat" << -1 << "fiat"
-                                    << QStringList{FindInList::kEmptyListMessage};
-        QTest::newRow("a character no row can hold") << QStringList{"a ?", "b ?"} << 0 << "" << QStringLiteral("Ж")
-                                                     << 0 << QStringLiteral("Ж") << none;
+        QTest::newRow("first press looks from the top") << rows << 3 << ""
+                                                        << "FIAT" << 1 << "fiat" << none;
+        QTest::newRow("no selection: first row, then from the top") << rows << -1 << ""
+                                                                    << "auto" << 0 << "auto" << none;
+        QTest::newRow("same text again: the next one") << rows << 1 << "fiat"
+                                                       << "Fiat" << 2 << "fiat" << none;
+        QTest::newRow("same text again wraps") << rows << 2 << "fiat"
+                                               << "fiat" << 1 << "fiat" << none;
+        QTest::newRow("only the selected row holds it") << rows << 3 << "ford"
+                                                        << "Ford" << 3 << "ford" << none;
+        QTest::newRow("a new text tests the first row first") << rows << 0 << "iveco"
+                                                              << "auto" << 0 << "auto" << none;
+        QTest::newRow("not found: selection stays") << rows << 2 << ""
+                                                    << "opel" << 2 << "opel" << none;
+        QTest::newRow("not trimmed") << rows << 0 << ""
+                                     << "bus " << 0 << "bus " << none;
+        QTest::newRow("blanks are part of the text") << rows << 0 << ""
+                                                     << " fiat" << 1 << " fiat" << none;
+        QTest::newRow("never across two rows") << QStringList{"ab", "cd"} << 0 << ""
+                                               << "bc" << 0 << "bc" << none;
+        QTest::newRow("empty text changes nothing") << rows << 2 << "fiat"
+                                                    << "" << 2 << "" << none;
+        QTest::newRow("empty list") << QStringList{} << -1 << "fiat"
+                                    << "fiat" << -1 << "fiat" << QStringList{FindInList::kEmptyListMessage};
+        QTest::newRow("a character no row can hold")
+            << QStringList{"a ?", "b ?"} << 0 << "" << QStringLiteral("Ж") << 0 << QStringLiteral("Ж") << none;
     }
     void find() {
         QFETCH(QStringList, rows);
@@ -175,9 +183,8 @@ private slots:
                            [&](qint64 position, QByteArrayView) { handed.append(position); });
         QCOMPARE(handed, (QList<int>{1, 3, 4}));
         handed.clear();
-        forEachRecordOfRow(file, QStringLiteral("fiat"), rowOf, [&](qint64 position, QByteArrayView) {
-            handed.append(position);
-        });
+        forEachRecordOfRow(file, QStringLiteral("fiat"), rowOf,
+                           [&](qint64 position, QByteArrayView) { handed.append(position); });
         QVERIFY(handed.isEmpty()); // case counts
     }
 
@@ -226,7 +233,9 @@ private slots:
         QVERIFY(list->texts().contains(row));
         const QFontMetricsF fm(list->font());
         QVERIFY2(fm.horizontalAdvance(row.left(seen)) <= list->viewport()->width(),
-                 qPrintable(QStringLiteral("%1 px in %2").arg(fm.horizontalAdvance(row.left(seen))).arg(list->viewport()->width())));
+                 qPrintable(QStringLiteral("%1 px in %2")
+                                .arg(fm.horizontalAdvance(row.left(seen)))
+                                .arg(list->viewport()->width())));
         QVERIFY(list->font().pointSizeF() >= 8);
         QCOMPARE(list->font().family(), QStringLiteral("Courier New"));
         // Rows as tall as their letters.

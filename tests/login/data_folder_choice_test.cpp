@@ -30,9 +30,7 @@ struct ChoiceFixture {
         app.dialogs().queue(dir);
         AppHarness::click(app.control(kLogin, QStringLiteral("cmdCartellaDati")));
     }
-    QString shownFolder() const {
-        return app.control<QLabel>(kLogin, QStringLiteral("lblCartellaDati"))->toolTip();
-    }
+    QString shownFolder() const { return app.control<QLabel>(kLogin, QStringLiteral("lblCartellaDati"))->toolTip(); }
 };
 
 } // namespace
@@ -89,7 +87,8 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("not mounted") << "non_montata"
                                      << "Attenzione: la cartella %1 non esiste o non è raggiungibile.";
-        QTest::newRow("a file") << "documento.txt" << "Attenzione: %1 non è una cartella.";
+        QTest::newRow("a file") << "documento.txt"
+                                << "Attenzione: %1 non è una cartella.";
     }
     void unusable_refusedWithItsReason() {
         QFETCH(QString, relative);

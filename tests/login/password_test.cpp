@@ -47,8 +47,8 @@ private slots:
     void scramble_data() {
         QTest::addColumn<QString>("plain");
         QTest::addColumn<QString>("hex");
-        QTest::newRow("delivered password") << QStringLiteral("BICCHIERELUNGO")
-                                            << QStringLiteral("54FD055F4243285080D67FE73419");
+        QTest::newRow("delivered password")
+            << QStringLiteral("BICCHIERELUNGO") << QStringLiteral("54FD055F4243285080D67FE73419");
         QTest::newRow("empty") << QString() << QString();
         QTest::newRow("one letter") << QStringLiteral("A") << QStringLiteral("57");
         QTest::newRow("accented") << QStringLiteral("ÈÀ") << QStringLiteral("DE85");
@@ -120,7 +120,8 @@ private slots:
         QTest::newRow("stray line without =") << "[Accesso]\r\nriga qualsiasi\r\n" + value + "\r\n" << QString();
         QTest::newRow("unclosed header is no section") << "[Accesso]\r\n[Altro\r\n" + value + "\r\n" << QString();
         QTest::newRow("other sections and comments, LF endings")
-            << "; nota\n[Altro]\nValore=00\n\n[Accesso]\n" + value + "\n[Fine]\n" << QString();
+            << "; nota\n[Altro]\nValore=00\n\n[Accesso]\n" + value + "\n[Fine]\n"
+            << QString();
         QTest::newRow("no last line ending") << "[Accesso]\r\n" + value << QString();
         QTest::newRow("value in quotes") << QByteArray("[Accesso]\r\nValore=\"54FD055F4243285080D67FE73419\"\r\n")
                                          << QString();
@@ -148,8 +149,9 @@ private slots:
 
     void change_keepsTheRestOfTheStoreAsItWas() {
         AppHarness app;
-        const QByteArray before = "; scritto a mano\n[Altro]\nChiave=1\n[accesso]\nvalore = 54FD055F4243285080D67FE73419\n"
-                                  "Altra=2";
+        const QByteArray before =
+            "; scritto a mano\n[Altro]\nChiave=1\n[accesso]\nvalore = 54FD055F4243285080D67FE73419\n"
+            "Altra=2";
         fixtures::writeFile(app.path(QStringLiteral("unins000.dll")), before);
         app.start();
         AppHarness::click(app.control(QStringLiteral("frmPassword"), QStringLiteral("btnCambiaPassword")));
@@ -165,7 +167,9 @@ private slots:
     void change_passwordCharacters_data() {
         QTest::addColumn<QString>("password");
         QTest::addColumn<QByteArray>("storedBytes");
-        QTest::newRow("euro sign") << QStringLiteral("auto€1") << QByteArray("AUTO\x80" "1");
+        QTest::newRow("euro sign") << QStringLiteral("auto€1")
+                                   << QByteArray("AUTO\x80"
+                                                 "1");
         QTest::newRow("accented and quotes") << QStringLiteral("città“x”") << QByteArray("CITT\xE0\x93X\x94");
     }
     void change_passwordCharacters() {
@@ -189,10 +193,12 @@ private slots:
     // Told at start and in place of "wrong password", naming the folder; nothing is written,
     // and a missing folder is not made here (it may be a network folder not mounted today).
     void dataFolderUnusable_toldOnTheLoginScreens_data() {
-        QTest::addColumn<QString>("folder"); // below the harness folder; "dati" is a file
+        QTest::addColumn<QString>("folder");  // below the harness folder; "dati" is a file
         QTest::addColumn<QString>("message"); // %1: the folder; empty: the folder is usable
-        QTest::newRow("a file in its place") << "dati" << "Attenzione: %1 non è una cartella.";
-        QTest::newRow("missing") << "assente" << "Attenzione: la cartella %1 non esiste o non è raggiungibile.";
+        QTest::newRow("a file in its place") << "dati"
+                                             << "Attenzione: %1 non è una cartella.";
+        QTest::newRow("missing") << "assente"
+                                 << "Attenzione: la cartella %1 non esiste o non è raggiungibile.";
         QTest::newRow("usable") << "program" << QString();
     }
     void dataFolderUnusable_toldOnTheLoginScreens() {
@@ -277,18 +283,25 @@ private slots:
         QTest::addColumn<QString>("confirm");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focusAfter");
-        QTest::newRow("wrong old") << "sbagliata" << "a" << "a" << kWrongOld << "txtPasswordOld";
-        QTest::newRow("confirmation differs") << "bicchierelungo" << "abc" << "abd" << kNotConfirmed
-                                              << "txtPasswordNew";
-        QTest::newRow("confirmation differs in case") << "bicchierelungo" << "abc" << "ABC" << kNotConfirmed
-                                                      << "txtPasswordNew";
+        QTest::newRow("wrong old") << "sbagliata"
+                                   << "a"
+                                   << "a" << kWrongOld << "txtPasswordOld";
+        QTest::newRow("confirmation differs") << "bicchierelungo"
+                                              << "abc"
+                                              << "abd" << kNotConfirmed << "txtPasswordNew";
+        QTest::newRow("confirmation differs in case") << "bicchierelungo"
+                                                      << "abc"
+                                                      << "ABC" << kNotConfirmed << "txtPasswordNew";
         const QString unstorable = QStringLiteral("Attenzione: la nuova password contiene il carattere \"%1\", che "
                                                   "non può essere memorizzato.\n\r\n\rE' necessario reinserire "
                                                   "entrambi i valori usando altri caratteri.");
-        QTest::newRow("greek letter") << "bicchierelungo" << "ωmega" << "ωmega" << unstorable.arg(QStringLiteral("ω"))
-                                      << "txtPasswordNew";
-        QTest::newRow("outside the basic plane") << "bicchierelungo" << "ab\U0001F600" << "ab\U0001F600"
-                                                 << unstorable.arg(QStringLiteral("\U0001F600")) << "txtPasswordNew";
+        QTest::newRow("greek letter") << "bicchierelungo"
+                                      << "ωmega"
+                                      << "ωmega" << unstorable.arg(QStringLiteral("ω")) << "txtPasswordNew";
+        QTest::newRow("outside the basic plane")
+            << "bicchierelungo"
+            << "ab\U0001F600"
+            << "ab\U0001F600" << unstorable.arg(QStringLiteral("\U0001F600")) << "txtPasswordNew";
     }
     void change_refusals() {
         QFETCH(QString, oldPw);

@@ -15,8 +15,11 @@ const std::vector<command_line::HeadlessVerb>& sampleVerbs() {
          [](const command_line::VerbRequest&) { return command_line::kDone; }},
         {QStringLiteral("tidy"), QString(), QStringLiteral("mette in ordine"),
          [](const command_line::VerbRequest&) { return command_line::kDone; }},
-        {QStringLiteral("copy-sample"), QStringLiteral("DA"), QStringLiteral("copia DA in A"),
-         [](const command_line::VerbRequest&) { return command_line::kDone; }, {QStringLiteral("A")}},
+        {QStringLiteral("copy-sample"),
+         QStringLiteral("DA"),
+         QStringLiteral("copia DA in A"),
+         [](const command_line::VerbRequest&) { return command_line::kDone; },
+         {QStringLiteral("A")}},
     };
     return verbs;
 }
@@ -47,20 +50,20 @@ private slots:
         QTest::newRow("--version") << "--version" << Action::Version << "";
         QTest::newRow("unknown option") << "--bogus" << Action::UsageError << "opzione sconosciuta: --bogus";
         QTest::newRow("stray argument") << "file.txt" << Action::UsageError << "argomento inatteso: file.txt";
-        QTest::newRow("verb without its value") << "--export-sample" << Action::UsageError
-                                                << "manca il valore dopo --export-sample";
+        QTest::newRow("verb without its value")
+            << "--export-sample" << Action::UsageError << "manca il valore dopo --export-sample";
         QTest::newRow("unknown short option") << "-x" << Action::UsageError << "opzione sconosciuta: -x";
         QTest::newRow("two verbs") << "--tidy --export-sample a.txt" << Action::UsageError
                                    << "--export-sample e --tidy non si possono usare insieme";
         QTest::newRow("verb with value") << "--export-sample a.txt" << Action::Verb << "export-sample";
         QTest::newRow("verb with data folder") << "--data-dir /tmp/d --tidy" << Action::Verb << "tidy";
         QTest::newRow("verb with its further argument") << "--copy-sample x y" << Action::Verb << "copy-sample";
-        QTest::newRow("verb without its further argument") << "--copy-sample x" << Action::UsageError
-                                                           << "manca l'argomento A di --copy-sample";
-        QTest::newRow("one argument too many") << "--copy-sample x y z" << Action::UsageError
-                                               << "argomento inatteso: z";
-        QTest::newRow("argument to a verb that takes none") << "--export-sample a.txt b" << Action::UsageError
-                                                            << "argomento inatteso: b";
+        QTest::newRow("verb without its further argument")
+            << "--copy-sample x" << Action::UsageError << "manca l'argomento A di --copy-sample";
+        QTest::newRow("one argument too many")
+            << "--copy-sample x y z" << Action::UsageError << "argomento inatteso: z";
+        QTest::newRow("argument to a verb that takes none")
+            << "--export-sample a.txt b" << Action::UsageError << "argomento inatteso: b";
     }
     void action() {
         QFETCH(QString, line);

@@ -87,7 +87,8 @@ const std::map<QString, std::function<QPushButton*(AppHarness&)>>& focusedButton
              AppHarness::click(app.control(QStringLiteral("frmMenuRiepSpese"), QStringLiteral("btnVisualizza")));
              return button(app, QStringLiteral("frmRiepSpese"), QStringLiteral("btnTrova"));
          }},
-        {"main menu area", [](AppHarness& app) {
+        {"main menu area",
+         [](AppHarness& app) {
              app.startAtMainMenu();
              return button(app, kMenu, QStringLiteral("btnApp02"));
          }},

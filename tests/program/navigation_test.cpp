@@ -21,12 +21,24 @@ private slots:
         QTest::addColumn<QString>("picture");
         QTest::addColumn<QString>("area");
         QTest::addColumn<QString>("exitControl");
-        QTest::newRow("vehicle tile") << "imgApp01" << "frmAutoparco" << "cmdEsci";
-        QTest::newRow("vehicle button") << "btnApp01" << "frmAutoparco" << "cmdEsci";
-        QTest::newRow("deadline tile") << "imgApp02" << "frmMenuScadenze" << "imgEsci";
-        QTest::newRow("deadline button") << "btnApp02" << "frmMenuScadenze" << "imgEsci";
-        QTest::newRow("cost tile") << "imgApp03" << "frmMenuCosti" << "imgEsci";
-        QTest::newRow("cost button") << "btnApp03" << "frmMenuCosti" << "imgEsci";
+        QTest::newRow("vehicle tile") << "imgApp01"
+                                      << "frmAutoparco"
+                                      << "cmdEsci";
+        QTest::newRow("vehicle button") << "btnApp01"
+                                        << "frmAutoparco"
+                                        << "cmdEsci";
+        QTest::newRow("deadline tile") << "imgApp02"
+                                       << "frmMenuScadenze"
+                                       << "imgEsci";
+        QTest::newRow("deadline button") << "btnApp02"
+                                         << "frmMenuScadenze"
+                                         << "imgEsci";
+        QTest::newRow("cost tile") << "imgApp03"
+                                   << "frmMenuCosti"
+                                   << "imgEsci";
+        QTest::newRow("cost button") << "btnApp03"
+                                     << "frmMenuCosti"
+                                     << "imgEsci";
     }
     void mainMenu_opensAndReturns() {
         QFETCH(QString, picture);
@@ -48,10 +60,16 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("targetExit");
-        QTest::newRow("cost entry") << "btnApriConsumi" << "frmCosti" << "cmdEsci";
-        QTest::newRow("summary") << "btnApriRiepConsumi" << "frmMenuRiepSpese" << "btnEsci";
+        QTest::newRow("cost entry") << "btnApriConsumi"
+                                    << "frmCosti"
+                                    << "cmdEsci";
+        QTest::newRow("summary") << "btnApriRiepConsumi"
+                                 << "frmMenuRiepSpese"
+                                 << "btnEsci";
         // btnEsci of the statistics sits on the chart panel, hidden until a year is opened.
-        QTest::newRow("statistics") << "btnApriRiepStats" << "frmStatCosti" << "imgEsci";
+        QTest::newRow("statistics") << "btnApriRiepStats"
+                                    << "frmStatCosti"
+                                    << "imgEsci";
     }
     void costMenu_routesByMark() {
         QFETCH(QString, button);
@@ -76,7 +94,8 @@ private slots:
     void costMenu_unknownMark_justHides() {
         AppHarness app;
         app.openArea(QStringLiteral("frmMenuCosti"));
-        app.control<QLabel>(QStringLiteral("frmMenuCosti"), QStringLiteral("lblMemory"))->setText(QStringLiteral("Avvio"));
+        app.control<QLabel>(QStringLiteral("frmMenuCosti"), QStringLiteral("lblMemory"))
+            ->setText(QStringLiteral("Avvio"));
         app.screen(QStringLiteral("frmMenuCosti"))->close();
         QCOMPARE(app.visibleScreens(), QStringList());
     }
@@ -84,9 +103,12 @@ private slots:
     void ending_data() {
         QTest::addColumn<QString>("screen");
         QTest::addColumn<QString>("control"); // empty: the window's close button
-        QTest::newRow("main menu exit icon") << "frmAvvio" << "imgEsci";
-        QTest::newRow("main menu window closed") << "frmAvvio" << "";
-        QTest::newRow("login Esci") << "frmPassword" << "cmdEsci";
+        QTest::newRow("main menu exit icon") << "frmAvvio"
+                                             << "imgEsci";
+        QTest::newRow("main menu window closed") << "frmAvvio"
+                                                 << "";
+        QTest::newRow("login Esci") << "frmPassword"
+                                    << "cmdEsci";
     }
     void ending() {
         QFETCH(QString, screen);

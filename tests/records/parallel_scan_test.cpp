@@ -30,8 +30,8 @@ QByteArray recordsOf(int count) {
 }
 
 std::unique_ptr<RecordFile> fileOf(const QByteArray& bytes, qint64 failAt = -1) {
-    return std::make_unique<RecordFile>(
-        std::make_unique<FailingDevice>(bytes, failAt < 0 ? bytes.size() + 1 : failAt), kSize);
+    return std::make_unique<RecordFile>(std::make_unique<FailingDevice>(bytes, failAt < 0 ? bytes.size() + 1 : failAt),
+                                        kSize);
 }
 
 int positionIn(QByteArrayView record) {
@@ -140,7 +140,8 @@ private slots:
         const QByteArray bytes = recordsOf(2500);
         for (const qint64 failAt : {qint64(-1), qint64(2100) * kSize + 17}) {
             const Outcome expected = sequential(*fileOf(bytes, failAt));
-            const Outcome got = parallel(*fileOf(bytes, failAt), 2, 16 * kSize, parallel_scan::Start::WhenWorthIt, true);
+            const Outcome got = parallel(*fileOf(bytes, failAt), 2, 16 * kSize, parallel_scan::Start::WhenWorthIt,
+                                         true);
             QCOMPARE(got.failed, expected.failed);
             QCOMPARE(got.visited, expected.visited);
         }
@@ -149,15 +150,14 @@ private slots:
     void stepThatThrows_passesItsErrorOn() {
         const auto file = fileOf(recordsOf(2500));
         std::vector<int> visited;
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
-                                 parallel_scan::collectInOrder(
-                                     *file, visited,
-                                     [](std::vector<int>& part, int position, QByteArrayView) {
-                                         if (position == 1800)
-                                             throw std::runtime_error("no room");
-                                         part.push_back(position);
-                                     },
-                                     4, 64 * 1024));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, parallel_scan::collectInOrder(
+                                                         *file, visited,
+                                                         [](std::vector<int>& part, int position, QByteArrayView) {
+                                                             if (position == 1800)
+                                                                 throw std::runtime_error("no room");
+                                                             part.push_back(position);
+                                                         },
+                                                         4, 64 * 1024));
         // Only whole blocks before the failing one came back, in order.
         QVERIFY(!visited.empty() && int(visited.size()) < 1800);
         for (std::size_t i = 0; i < visited.size(); ++i)

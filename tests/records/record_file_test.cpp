@@ -1,5 +1,5 @@
-#include "support/record_fixtures.h"
 #include "support/failing_device.h"
+#include "support/record_fixtures.h"
 #include "support/test_registry.h"
 
 #include "records/record_file.h"

@@ -57,7 +57,8 @@ private slots:
             QVERIFY(layout.boxes[i].width() >= fm.horizontalAdvance(marks[i]));
             QVERIFY(layout.boxes[i].bottom() <= anchors[i].y()); // above its own bar
             for (qsizetype j = 0; j < i; ++j)
-                QVERIFY2(!layout.boxes[i].intersects(layout.boxes[j]), qPrintable(QStringLiteral("%1 and %2").arg(i).arg(j)));
+                QVERIFY2(!layout.boxes[i].intersects(layout.boxes[j]),
+                         qPrintable(QStringLiteral("%1 and %2").arg(i).arg(j)));
         }
     }
 

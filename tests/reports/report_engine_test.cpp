@@ -35,12 +35,11 @@ Report longReport(int lines, bool split) {
     Memo body = memo(QStringLiteral("body"), QRectF(0, 0, 100, lines * 5.0), text.join(u'\n'));
     body.lineHeight = 5;
     body.padY = 0;
-    r.bands.append(
-        {QStringLiteral("Title"),
-         BandKind::ReportTitle,
-         10,
-         false,
-         {memo(QStringLiteral("t"), QRectF(0, 0, 100, 8), QStringLiteral("INTESTAZIONE"))}});
+    r.bands.append({QStringLiteral("Title"),
+                    BandKind::ReportTitle,
+                    10,
+                    false,
+                    {memo(QStringLiteral("t"), QRectF(0, 0, 100, 8), QStringLiteral("INTESTAZIONE"))}});
     r.bands.append({QStringLiteral("Data"), BandKind::Data, lines * 5.0 + 2, split, {body}});
     r.bands.append({QStringLiteral("End"),
                     BandKind::Footer,
@@ -84,10 +83,8 @@ private slots:
         QVERIFY(!pages[1].contains(QStringLiteral("INTESTAZIONE")));
         int expected = 1;
         for (int p = 0; p < 3; ++p) {
-            QVERIFY2(pages[p].contains(QStringLiteral("PIEDE")),
-                     "the page footer repeats on every page");
-            const QStringList words =
-                pages[p].split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+            QVERIFY2(pages[p].contains(QStringLiteral("PIEDE")), "the page footer repeats on every page");
+            const QStringList words = pages[p].split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
             for (const QString& w : words)
                 if (w.startsWith(QStringLiteral("riga")))
                     QCOMPARE(w, numbered(expected++)); // every line once, in order
@@ -126,8 +123,7 @@ private slots:
 
     // The same long text: wrapped over lines when allowed, otherwise cut at the memo's edge.
     void wordWrap_onAndOff() {
-        const QString text =
-            QStringLiteral("alfa beta gamma delta epsilon zeta eta theta iota kappa");
+        const QString text = QStringLiteral("alfa beta gamma delta epsilon zeta eta theta iota kappa");
         Report r;
         r.bands.append({QStringLiteral("B"),
                         BandKind::Data,
@@ -166,8 +162,7 @@ private slots:
         const QList<pdf::Word> words = pdf::words(renderToPdf(r, QStringLiteral("align")));
         QCOMPARE(words.size(), 1);
         QVERIFY2(words[0].box.left() >= left && words[0].box.right() <= right,
-                 qPrintable(
-                     QStringLiteral("%1..%2").arg(words[0].box.left()).arg(words[0].box.right())));
+                 qPrintable(QStringLiteral("%1..%2").arg(words[0].box.left()).arg(words[0].box.right())));
         QVERIFY(qAbs(words[0].box.center().y() - 20) < 1.5); // centred in 10..30
     }
 };

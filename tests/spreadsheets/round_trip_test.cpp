@@ -27,11 +27,11 @@ using V = TSchedaVeicolo;
 QString saveAsCsv(const QString& workbook, const QString& folder) {
     QProcess office;
     office.setProcessChannelMode(QProcess::MergedChannels);
-    office.start(spreadsheet_reader::office(),
-                 {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(folder + QStringLiteral("/profile")).toString(),
-                  QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                  QStringLiteral("csv:Text - txt - csv (StarCalc):59,34,76,1"), QStringLiteral("--outdir"), folder,
-                  workbook});
+    office.start(
+        spreadsheet_reader::office(),
+        {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(folder + QStringLiteral("/profile")).toString(),
+         QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+         QStringLiteral("csv:Text - txt - csv (StarCalc):59,34,76,1"), QStringLiteral("--outdir"), folder, workbook});
     if (!office.waitForFinished(180000))
         return {};
     return folder + u'/' + QFileInfo(workbook).completeBaseName() + QStringLiteral(".csv");
@@ -81,16 +81,31 @@ private slots:
     void vehicles_comeBackAsTheSameCards() {
         QTemporaryDir from, into;
         const QList<V> cards = {
-            fixtures::vehicle({{V::Tipo, "Autovettura"}, {V::Destinazione, "Trasporto persone"},
-                               {V::Marca, "Citroën"}, {V::Modello, "C3; \"Aircross\""}, {V::Targa, "AB123CD"},
-                               {V::Anno, "15/03/2019"}, {V::Colore, "Blu notte"}, {V::Telaio, "0012345678"},
-                               {V::Pneumatici, "205/55 R16"}, {V::Stato, "Efficiente"}, {V::Chilometri, "45.000"},
-                               {V::Alimentazione, "Benzina"}, {V::Cilindrata, "1199"}, {V::KW, "81"},
-                               {V::Ambiente, "Euro 6"}, {V::Proprietario, "Società Rossi & Figli"},
-                               {V::Autista, "Niccolò"}, {V::TelAutista, "0543 123456"}, {V::Meccanico, "Gino"},
-                               {V::TelMeccanico, "3331234567"}, {V::ScadRevisione, "15/03/2027"},
-                               {V::ScadTagliando, "01/06/2027"}, {V::ScadAssicurazione, "31/12/2026"},
-                               {V::ScadBollo, "31/01/2027"}, {V::Note, "Bollo 150 € < soglia"}}),
+            fixtures::vehicle({{V::Tipo, "Autovettura"},
+                               {V::Destinazione, "Trasporto persone"},
+                               {V::Marca, "Citroën"},
+                               {V::Modello, "C3; \"Aircross\""},
+                               {V::Targa, "AB123CD"},
+                               {V::Anno, "15/03/2019"},
+                               {V::Colore, "Blu notte"},
+                               {V::Telaio, "0012345678"},
+                               {V::Pneumatici, "205/55 R16"},
+                               {V::Stato, "Efficiente"},
+                               {V::Chilometri, "45.000"},
+                               {V::Alimentazione, "Benzina"},
+                               {V::Cilindrata, "1199"},
+                               {V::KW, "81"},
+                               {V::Ambiente, "Euro 6"},
+                               {V::Proprietario, "Società Rossi & Figli"},
+                               {V::Autista, "Niccolò"},
+                               {V::TelAutista, "0543 123456"},
+                               {V::Meccanico, "Gino"},
+                               {V::TelMeccanico, "3331234567"},
+                               {V::ScadRevisione, "15/03/2027"},
+                               {V::ScadTagliando, "01/06/2027"},
+                               {V::ScadAssicurazione, "31/12/2026"},
+                               {V::ScadBollo, "31/01/2027"},
+                               {V::Note, "Bollo 150 € < soglia"}}),
             fixtures::vehicle({{V::Tipo, "Furgone"}, {V::Marca, "Fiat"}, {V::Modello, "Ducato"}, {V::Targa, "CD 456"}}),
         };
         fixtures::writeVehicles(from.path() + u'/', cards);

@@ -35,9 +35,7 @@ QString cellXml(const QString& sheet, const QString& ref) {
 QString formatOf(const QString& workbook, const QString& cell) {
     const int style = QRegularExpression(QStringLiteral(" s=\"(\\d+)\"")).match(cell).captured(1).toInt();
     const QString styles = part(workbook, QStringLiteral("xl/styles.xml"));
-    const QString xfs = QRegularExpression(QStringLiteral("<cellXfs[^>]*>(.*?)</cellXfs>"))
-                            .match(styles)
-                            .captured(1);
+    const QString xfs = QRegularExpression(QStringLiteral("<cellXfs[^>]*>(.*?)</cellXfs>")).match(styles).captured(1);
     QRegularExpressionMatchIterator it = QRegularExpression(QStringLiteral("<xf [^>]*>")).globalMatch(xfs);
     QString xf;
     for (int i = 0; i <= style && it.hasNext(); ++i)
@@ -81,17 +79,47 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("format");
         const QString serial = QString::number(QDate(1899, 12, 30).daysTo(QDate(2026, 3, 5)));
-        QTest::newRow("header") << "A1" << "inlineStr" << "Targa" << "@";
-        QTest::newRow("digits of a plate stay text") << "A2" << "inlineStr" << "0012345" << "@";
-        QTest::newRow("phone number stays text") << "A3" << "inlineStr" << "3331234567" << "@";
-        QTest::newRow("markup characters escaped") << "A4" << "inlineStr" << "A&lt;B &amp; \"C\"" << "@";
+        QTest::newRow("header") << "A1"
+                                << "inlineStr"
+                                << "Targa"
+                                << "@";
+        QTest::newRow("digits of a plate stay text") << "A2"
+                                                     << "inlineStr"
+                                                     << "0012345"
+                                                     << "@";
+        QTest::newRow("phone number stays text") << "A3"
+                                                 << "inlineStr"
+                                                 << "3331234567"
+                                                 << "@";
+        QTest::newRow("markup characters escaped") << "A4"
+                                                   << "inlineStr"
+                                                   << "A&lt;B &amp; \"C\""
+                                                   << "@";
         QTest::newRow("date as a date") << "B2" << serial << serial << "dd/mm/yyyy";
-        QTest::newRow("no date: the text") << "B3" << "inlineStr" << "da definire" << "@";
-        QTest::newRow("before 1900: the text") << "B4" << "inlineStr" << "01/01/1899" << "@";
-        QTest::newRow("amount as a number in euro") << "C2" << "" << "1234.5" << "#,##0.00## &quot;€&quot;";
-        QTest::newRow("unreadable amount: the text") << "C3" << "inlineStr" << "non pagato" << "@";
-        QTest::newRow("paid flag as text") << "D2" << "inlineStr" << "Sì" << "@";
-        QTest::newRow("empty cell not written") << "C4" << "" << "" << "";
+        QTest::newRow("no date: the text") << "B3"
+                                           << "inlineStr"
+                                           << "da definire"
+                                           << "@";
+        QTest::newRow("before 1900: the text") << "B4"
+                                               << "inlineStr"
+                                               << "01/01/1899"
+                                               << "@";
+        QTest::newRow("amount as a number in euro") << "C2"
+                                                    << ""
+                                                    << "1234.5"
+                                                    << "#,##0.00## &quot;€&quot;";
+        QTest::newRow("unreadable amount: the text") << "C3"
+                                                     << "inlineStr"
+                                                     << "non pagato"
+                                                     << "@";
+        QTest::newRow("paid flag as text") << "D2"
+                                           << "inlineStr"
+                                           << "Sì"
+                                           << "@";
+        QTest::newRow("empty cell not written") << "C4"
+                                                << ""
+                                                << ""
+                                                << "";
     }
     void cells_keepTheirTypesAndFormats() {
         QFETCH(QString, ref);
@@ -124,7 +152,8 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("x.xlsx"));
         QVERIFY(xlsx::save(path, sheet(), 3, rows()));
         const QString xml = part(path, QStringLiteral("xl/worksheets/sheet1.xml"));
-        QVERIFY(xml.contains(QStringLiteral("<pane ySplit=\"1\" topLeftCell=\"A2\" activePane=\"bottomLeft\" state=\"frozen\"/>")));
+        QVERIFY(xml.contains(
+            QStringLiteral("<pane ySplit=\"1\" topLeftCell=\"A2\" activePane=\"bottomLeft\" state=\"frozen\"/>")));
         QVERIFY(xml.contains(QStringLiteral("<autoFilter ref=\"A1:D4\"/>")));
         // 200 pixels, in characters of the default font.
         QVERIFY2(xml.contains(QStringLiteral("<col min=\"1\" max=\"1\" width=\"28.5703125\" customWidth=\"1\"/>")),
@@ -186,12 +215,18 @@ private slots:
         QTest::addColumn<bool>("dataFolder");
         QTest::addColumn<int>("exit");
         QTest::addColumn<QString>("message");
-        QTest::newRow("vehicles") << "veicoli" << "out.xlsx" << true << 0 << "";
-        QTest::newRow("a year") << "2014" << "out.xlsx" << true << 0 << "";
-        QTest::newRow("a year without a file") << "2015" << "out.xlsx" << true << 1 << "Errore: il file ";
-        QTest::newRow("no data folder") << "veicoli" << "out.xlsx" << false << 1 << "Errore: la cartella dei dati ";
-        QTest::newRow("output is a folder") << "veicoli" << "." << true << 1 << "Errore: impossibile scrivere il file ";
-        QTest::newRow("not a year") << "14" << "out.xlsx" << true << 2 << "Uso: vestrano";
+        QTest::newRow("vehicles") << "veicoli"
+                                  << "out.xlsx" << true << 0 << "";
+        QTest::newRow("a year") << "2014"
+                                << "out.xlsx" << true << 0 << "";
+        QTest::newRow("a year without a file") << "2015"
+                                               << "out.xlsx" << true << 1 << "Errore: il file ";
+        QTest::newRow("no data folder") << "veicoli"
+                                        << "out.xlsx" << false << 1 << "Errore: la cartella dei dati ";
+        QTest::newRow("output is a folder") << "veicoli"
+                                            << "." << true << 1 << "Errore: impossibile scrivere il file ";
+        QTest::newRow("not a year") << "14"
+                                    << "out.xlsx" << true << 2 << "Uso: vestrano";
     }
     void command_exitCodes() {
         QFETCH(QString, what);

@@ -1,7 +1,7 @@
 #include "support/app_harness.h"
 
-#include "ui/area_screen.h"
 #include "login/password_store.h"
+#include "ui/area_screen.h"
 #include "ui/screens.h"
 
 #include <QAbstractButton>

@@ -19,9 +19,8 @@ inline QString recordUpdated() {
     return QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
 }
 inline QString changedElsewhere() {
-    return QStringLiteral(
-        "Un'altra copia del programma ha modificato questa scheda dopo che è stata caricata.\r\n\r\n"
-        "Sovrascrivere le modifiche dell'altra copia?");
+    return QStringLiteral("Un'altra copia del programma ha modificato questa scheda dopo che è stata caricata.\r\n\r\n"
+                          "Sovrascrivere le modifiche dell'altra copia?");
 }
 
 } // namespace expected_texts

@@ -12,8 +12,7 @@ namespace {
 QByteArray run(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0)
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         qFatal("%s failed on %s", qPrintable(program), qPrintable(arguments.join(u' ')));
     return process.readAllStandardOutput();
 }
@@ -30,8 +29,7 @@ QStringList pages(const QString& file) {
 }
 
 QList<Word> words(const QString& file) {
-    const QByteArray xml =
-        run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), file, QStringLiteral("-")});
+    const QByteArray xml = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), file, QStringLiteral("-")});
     constexpr double kMmPerPoint = 25.4 / 72.0;
     QList<Word> result;
     QXmlStreamReader reader(xml);
@@ -47,20 +45,17 @@ QList<Word> words(const QString& file) {
             const double y0 = a.value(QLatin1String("yMin")).toDouble() * kMmPerPoint;
             const double x1 = a.value(QLatin1String("xMax")).toDouble() * kMmPerPoint;
             const double y1 = a.value(QLatin1String("yMax")).toDouble() * kMmPerPoint;
-            result.append(
-                {reader.readElementText(), QRectF(QPointF(x0, y0), QPointF(x1, y1)), page});
+            result.append({reader.readElementText(), QRectF(QPointF(x0, y0), QPointF(x1, y1)), page});
         }
     }
     return result;
 }
 
 QStringList toPng(const QString& file, const QString& prefix, int dpi) {
-    run(QStringLiteral("pdftoppm"),
-        {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi), file, prefix});
+    run(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi), file, prefix});
     const QFileInfo info(prefix);
-    QStringList found =
-        QDir(info.absolutePath())
-            .entryList({info.fileName() + QStringLiteral("-*.png")}, QDir::Files, QDir::Name);
+    QStringList found = QDir(info.absolutePath())
+                            .entryList({info.fileName() + QStringLiteral("-*.png")}, QDir::Files, QDir::Name);
     for (QString& name : found)
         name = info.absolutePath() + u'/' + name;
     return found;

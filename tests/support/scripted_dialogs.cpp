@@ -54,8 +54,8 @@ QString ScriptedDialogs::openFile(QWidget*, const QString& title, const QString&
     return take(p).toString();
 }
 
-QString ScriptedDialogs::saveFile(QWidget*, const QString& title, const QString& filter,
-                                  const QString& proposedName, const QString& defaultExtension) {
+QString ScriptedDialogs::saveFile(QWidget*, const QString& title, const QString& filter, const QString& proposedName,
+                                  const QString& defaultExtension) {
     const Prompt p{QStringLiteral("save"), title, {}, filter, proposedName, defaultExtension};
     record(p);
     return take(p).toString();

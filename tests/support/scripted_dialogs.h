@@ -29,8 +29,8 @@ public:
     std::optional<QString> input(QWidget* parent, const QString& caption, const QString& prompt,
                                  const QString& initial) override;
     QString openFile(QWidget* parent, const QString& title, const QString& filter) override;
-    QString saveFile(QWidget* parent, const QString& title, const QString& filter,
-                     const QString& proposedName, const QString& defaultExtension) override;
+    QString saveFile(QWidget* parent, const QString& title, const QString& filter, const QString& proposedName,
+                     const QString& defaultExtension) override;
     QString chooseFolder(QWidget* parent, const QString& title, const QString& start) override;
 
     // Queued answers, taken in order by whichever prompt needs one: bool for a question,

@@ -12,23 +12,20 @@ namespace spreadsheet_reader {
 
 QString office() {
     for (const char* name : {"soffice", "libreoffice"})
-        if (const QString path = QStandardPaths::findExecutable(QLatin1String(name));
-            !path.isEmpty())
+        if (const QString path = QStandardPaths::findExecutable(QLatin1String(name)); !path.isEmpty())
             return path;
     return {};
 }
 
 std::optional<QList<QStringList>> readWithOffice(const QString& path, QString* error) {
     QTemporaryDir work;
-    const QString profile =
-        QUrl::fromLocalFile(work.filePath(QStringLiteral("profile"))).toString();
+    const QString profile = QUrl::fromLocalFile(work.filePath(QStringLiteral("profile"))).toString();
     const QString out = work.filePath(QStringLiteral("out"));
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     // Comma-separated, double quotes around text, UTF-8 (76), every cell as its text.
-    p.start(office(), {QStringLiteral("-env:UserInstallation=") + profile,
-                       QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                       QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1"),
+    p.start(office(), {QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"),
+                       QStringLiteral("--convert-to"), QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1"),
                        QStringLiteral("--outdir"), out, path});
     if (!p.waitForFinished(180000)) {
         p.kill();

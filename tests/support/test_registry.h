@@ -18,6 +18,6 @@ struct Registration {
 
 } // namespace test_registry
 
-#define VESTRANO_TEST(Class)                                                                      \
-    static const test_registry::Registration registration_##Class(                                \
-        #Class, [] { return std::unique_ptr<QObject>(new Class); });
+#define VESTRANO_TEST(Class)                                                                                           \
+    static const test_registry::Registration registration_##Class(#Class,                                              \
+                                                                  [] { return std::unique_ptr<QObject>(new Class); });

@@ -21,8 +21,7 @@ bool PdfPrinting::choosePrinter(QPrinter& printer, QWidget*) {
     return accept;
 }
 
-void PdfPrinting::preview(QWidget*, const QString& title,
-                          const std::function<void(QPrinter&)>& render) {
+void PdfPrinting::preview(QWidget*, const QString& title, const std::function<void(QPrinter&)>& render) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     Job job{QStringLiteral("preview"), title, nextPdf(), 1};

@@ -37,8 +37,7 @@ public:
     explicit PdfPrinting(const QString& folder) : m_folder(folder) {}
 
     bool choosePrinter(QPrinter& printer, QWidget* parent) override;
-    void preview(QWidget* parent, const QString& title,
-                 const std::function<void(QPrinter&)>& render) override;
+    void preview(QWidget* parent, const QString& title, const std::function<void(QPrinter&)>& render) override;
     // Each further document goes to a PDF of its own, recorded as one more print job.
     void nextDocument(QPrinter& printer) override;
 

@@ -37,12 +37,18 @@ private slots:
     void everyPictureButtonOfTheDialogsHasAName_data() {
         QTest::addColumn<QString>("area");
         QTest::addColumn<QString>("opener");
-        QTest::newRow("attachments") << "frmAutoparco" << "cmdFile";
-        QTest::newRow("export") << "frmAutoparco" << "cmdEsporta";
-        QTest::newRow("help") << "frmAutoparco" << "cmdGuida";
-        QTest::newRow("about") << "frmAvvio" << "imgInfo";
-        QTest::newRow("credits") << "frmAvvio" << "imgCrediti";
-        QTest::newRow("backup") << "frmAvvio" << "btnBackup";
+        QTest::newRow("attachments") << "frmAutoparco"
+                                     << "cmdFile";
+        QTest::newRow("export") << "frmAutoparco"
+                                << "cmdEsporta";
+        QTest::newRow("help") << "frmAutoparco"
+                              << "cmdGuida";
+        QTest::newRow("about") << "frmAvvio"
+                               << "imgInfo";
+        QTest::newRow("credits") << "frmAvvio"
+                                 << "imgCrediti";
+        QTest::newRow("backup") << "frmAvvio"
+                                << "btnBackup";
     }
     void everyPictureButtonOfTheDialogsHasAName() {
         QFETCH(QString, area);

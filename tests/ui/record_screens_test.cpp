@@ -1,6 +1,6 @@
 #include "support/app_harness.h"
-#include "support/expected_texts.h"
 #include "support/cost_fixtures.h"
+#include "support/expected_texts.h"
 #include "support/test_registry.h"
 
 #include "costs/cost_file.h"
@@ -78,10 +78,9 @@ QString position(AppHarness& app, const QString& screen) {
 
 // Everything the save checks before it touches the file.
 void fillRequired(AppHarness& app, const QString& screen) {
-    const QStringList required =
-        screen == kCard ? QStringList{"txtTipo=x", "txtMarca=x", "txtModello=x", "txtTarga=x"}
-                        : QStringList{"txtGiorno=05", "txtMese=Marzo", "txtCausale=x", "txtMarca=x", "txtModello=x",
-                                      "txtTarga=x"};
+    const QStringList required = screen == kCard ? QStringList{"txtTipo=x", "txtMarca=x", "txtModello=x", "txtTarga=x"}
+                                                 : QStringList{"txtGiorno=05", "txtMese=Marzo", "txtCausale=x",
+                                                               "txtMarca=x",   "txtModello=x",  "txtTarga=x"};
     for (const QString& field : required)
         setText(app, screen, field.section(u'=', 0, 0), field.section(u'=', 1));
 }
@@ -127,7 +126,7 @@ class RecordScreensTest : public QObject {
 private slots:
     void browse_data() {
         QTest::addColumn<QString>("screen");
-        QTest::addColumn<int>("records");     // -1: no file at all
+        QTest::addColumn<int>("records");      // -1: no file at all
         QTest::addColumn<int>("partialBytes"); // the start of one more record, cut short
         QTest::addColumn<QString>("startAt");  // lblPosizione before the command
         QTest::addColumn<QString>("command");
@@ -135,29 +134,75 @@ private slots:
         QTest::addColumn<bool>("toldEmpty");
         addRows([](const QString& s, const QString& p) {
             const auto row = [&](const char* name) { return &QTest::newRow(qPrintable(p + QLatin1String(name))); };
-            *row("first, no file") << s << -1 << 0 << "" << "cmdPrimo" << "" << true;
-            *row("first, empty file") << s << 0 << 0 << "" << "cmdPrimo" << "" << true;
-            *row("last, empty file") << s << 0 << 0 << "" << "cmdUltimo" << "" << true;
-            *row("next, empty file, empties the number") << s << 0 << 0 << "4" << "cmdAvanti" << "" << true;
-            *row("previous, empty file") << s << 0 << 0 << "" << "cmdIndietro" << "" << true;
-            *row("previous from 1, empty file: silent") << s << 0 << 0 << "1" << "cmdIndietro" << "1" << false;
-            *row("first, only part of a record") << s << 0 << 100 << "" << "cmdPrimo" << "" << true;
-            *row("first of one") << s << 1 << 0 << "" << "cmdPrimo" << "1" << false;
-            *row("next from new, one") << s << 1 << 0 << "" << "cmdAvanti" << "1" << false;
-            *row("previous from new, one") << s << 1 << 0 << "" << "cmdIndietro" << "1" << false;
-            *row("next on the last, one") << s << 1 << 0 << "1" << "cmdAvanti" << "1" << false;
-            *row("previous on the first, one") << s << 1 << 0 << "1" << "cmdIndietro" << "1" << false;
-            *row("first of three") << s << 3 << 0 << "2" << "cmdPrimo" << "1" << false;
-            *row("last of three") << s << 3 << 0 << "" << "cmdUltimo" << "3" << false;
-            *row("next from new, three") << s << 3 << 0 << "" << "cmdAvanti" << "1" << false;
-            *row("next from 1") << s << 3 << 0 << "1" << "cmdAvanti" << "2" << false;
-            *row("next on the last of three") << s << 3 << 0 << "3" << "cmdAvanti" << "3" << false;
-            *row("previous on the first of three") << s << 3 << 0 << "1" << "cmdIndietro" << "1" << false;
-            *row("previous from new, three") << s << 3 << 0 << "" << "cmdIndietro" << "1" << false;
-            *row("previous from 2") << s << 3 << 0 << "2" << "cmdIndietro" << "1" << false;
-            *row("previous from 3") << s << 3 << 0 << "3" << "cmdIndietro" << "2" << false;
-            *row("last, the cut record does not count") << s << 2 << 100 << "" << "cmdUltimo" << "2" << false;
-            *row("next on the last whole record") << s << 2 << 100 << "2" << "cmdAvanti" << "2" << false;
+            *row("first, no file") << s << -1 << 0 << ""
+                                   << "cmdPrimo"
+                                   << "" << true;
+            *row("first, empty file") << s << 0 << 0 << ""
+                                      << "cmdPrimo"
+                                      << "" << true;
+            *row("last, empty file") << s << 0 << 0 << ""
+                                     << "cmdUltimo"
+                                     << "" << true;
+            *row("next, empty file, empties the number") << s << 0 << 0 << "4"
+                                                         << "cmdAvanti"
+                                                         << "" << true;
+            *row("previous, empty file") << s << 0 << 0 << ""
+                                         << "cmdIndietro"
+                                         << "" << true;
+            *row("previous from 1, empty file: silent") << s << 0 << 0 << "1"
+                                                        << "cmdIndietro"
+                                                        << "1" << false;
+            *row("first, only part of a record") << s << 0 << 100 << ""
+                                                 << "cmdPrimo"
+                                                 << "" << true;
+            *row("first of one") << s << 1 << 0 << ""
+                                 << "cmdPrimo"
+                                 << "1" << false;
+            *row("next from new, one") << s << 1 << 0 << ""
+                                       << "cmdAvanti"
+                                       << "1" << false;
+            *row("previous from new, one") << s << 1 << 0 << ""
+                                           << "cmdIndietro"
+                                           << "1" << false;
+            *row("next on the last, one") << s << 1 << 0 << "1"
+                                          << "cmdAvanti"
+                                          << "1" << false;
+            *row("previous on the first, one") << s << 1 << 0 << "1"
+                                               << "cmdIndietro"
+                                               << "1" << false;
+            *row("first of three") << s << 3 << 0 << "2"
+                                   << "cmdPrimo"
+                                   << "1" << false;
+            *row("last of three") << s << 3 << 0 << ""
+                                  << "cmdUltimo"
+                                  << "3" << false;
+            *row("next from new, three") << s << 3 << 0 << ""
+                                         << "cmdAvanti"
+                                         << "1" << false;
+            *row("next from 1") << s << 3 << 0 << "1"
+                                << "cmdAvanti"
+                                << "2" << false;
+            *row("next on the last of three") << s << 3 << 0 << "3"
+                                              << "cmdAvanti"
+                                              << "3" << false;
+            *row("previous on the first of three") << s << 3 << 0 << "1"
+                                                   << "cmdIndietro"
+                                                   << "1" << false;
+            *row("previous from new, three") << s << 3 << 0 << ""
+                                             << "cmdIndietro"
+                                             << "1" << false;
+            *row("previous from 2") << s << 3 << 0 << "2"
+                                    << "cmdIndietro"
+                                    << "1" << false;
+            *row("previous from 3") << s << 3 << 0 << "3"
+                                    << "cmdIndietro"
+                                    << "2" << false;
+            *row("last, the cut record does not count") << s << 2 << 100 << ""
+                                                        << "cmdUltimo"
+                                                        << "2" << false;
+            *row("next on the last whole record") << s << 2 << 100 << "2"
+                                                  << "cmdAvanti"
+                                                  << "2" << false;
         });
     }
     void browse() {
@@ -184,7 +229,8 @@ private slots:
             QCOMPARE(app.dialogs().prompts().first().kind, QStringLiteral("information"));
         QVERIFY(QFile::exists(recordFile(app, screen))); // looking creates the file
         const bool loaded = !positionAfter.isEmpty() && positionAfter != startAt;
-        QCOMPARE(text(app, screen, kTagField), loaded ? QStringLiteral("Marca ") + positionAfter : QStringLiteral("typed"));
+        QCOMPARE(text(app, screen, kTagField),
+                 loaded ? QStringLiteral("Marca ") + positionAfter : QStringLiteral("typed"));
     }
 
     void unreachableFile_showsTheAccessMessageAndWritesNothing_data() {
@@ -239,8 +285,9 @@ private slots:
         QCOMPARE(second.dialogs().prompts().first().kind, QStringLiteral("question"));
         QCOMPARE(second.dialogs().texts(),
                  overwrite ? (QStringList{kChangedElsewhere, kUpdated}) : QStringList{kChangedElsewhere});
-        QCOMPARE(stored(first, screen, "Modello"),
-                 (QStringList{QStringLiteral("Modello 1"), overwrite ? QStringLiteral("Blu") : QStringLiteral("Rosso")}));
+        QCOMPARE(
+            stored(first, screen, "Modello"),
+            (QStringList{QStringLiteral("Modello 1"), overwrite ? QStringLiteral("Blu") : QStringLiteral("Rosso")}));
         QCOMPARE(text(second, screen, QStringLiteral("txtModello")), QStringLiteral("Blu")); // the typing stays
         QCOMPARE(position(second, screen), QStringLiteral("2"));
 
@@ -262,7 +309,9 @@ private slots:
 
     void save_pastTheEndOfAShortenedFile_isRefused_data() {
         QTest::addColumn<QString>("screen");
-        addRows([](const QString& s, const QString& p) { QTest::newRow(qPrintable(p + QLatin1String("record 3 of 1"))) << s; });
+        addRows([](const QString& s, const QString& p) {
+            QTest::newRow(qPrintable(p + QLatin1String("record 3 of 1"))) << s;
+        });
     }
     void save_pastTheEndOfAShortenedFile_isRefused() {
         QFETCH(QString, screen);
@@ -323,9 +372,8 @@ private slots:
             return outcome(app, screen);
         };
         const QString clicked = run([&](AppHarness& app) { AppHarness::click(app.control(screen, button)); });
-        const QString pressed = run([&](AppHarness&) {
-            AppHarness::press(AppHarness::focused(), key.key(), key.keyboardModifiers());
-        });
+        const QString pressed = run(
+            [&](AppHarness&) { AppHarness::press(AppHarness::focused(), key.key(), key.keyboardModifiers()); });
         const QString untouched = run([](AppHarness&) {});
         QCOMPARE(pressed, clicked);
         QVERIFY2(clicked != untouched, qPrintable(clicked));
@@ -337,7 +385,9 @@ private slots:
 
     void keys_doNothingWhileADialogIsOpen_data() {
         QTest::addColumn<QString>("screen");
-        addRows([](const QString& s, const QString& p) { QTest::newRow(qPrintable(p + QLatin1String("search open"))) << s; });
+        addRows([](const QString& s, const QString& p) {
+            QTest::newRow(qPrintable(p + QLatin1String("search open"))) << s;
+        });
     }
     void keys_doNothingWhileADialogIsOpen() {
         QFETCH(QString, screen);

@@ -1,7 +1,7 @@
 #include "support/app_harness.h"
+#include "support/failing_device.h"
 #include "support/file_size_limit.h"
 #include "support/spreadsheet_reader.h"
-#include "support/failing_device.h"
 #include "support/test_registry.h"
 
 #include "vehicle_output/export_screen.h"
@@ -16,7 +16,6 @@
 #include <QPointer>
 #include <QTableView>
 
-
 namespace {
 
 using F = TSchedaVeicolo;
@@ -28,10 +27,10 @@ const QString kAskExport = QStringLiteral("L'esportazione dei dati in Excel può
                                           "archivio.\r\n\r\nSi vuole esportare i dati adesso?");
 const QString kAskOpen = QStringLiteral("Le schede in archivio sono state esportate con "
                                         "successo.\r\n\r\nSi vuole aprire il file di Excel?");
-const QString kCannotExport =
-    QStringLiteral("Attenzione: il sistema non permette di esportare i dati.\n\r\n\rAccertarsi che "
-                   "il file di Excel non sia già "
-                   "aperto.");
+const QString kCannotExport = QStringLiteral(
+    "Attenzione: il sistema non permette di esportare i dati.\n\r\n\rAccertarsi che "
+    "il file di Excel non sia già "
+    "aperto.");
 
 // The card of the expected file under tests/data/exports: accented letters, the euro sign and
 // the characters the markup would take as its own.
@@ -111,12 +110,10 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("plain") << "Fiat Panda" << QByteArray("Fiat Panda");
         QTest::newRow("blanks around") << " \t Fiat \r\n" << QByteArray("Fiat");
-        QTest::newRow("markup characters")
-            << "a<b & c>d \"e\"" << QByteArray("a&lt;b &amp; c&gt;d &quot;e&quot;");
+        QTest::newRow("markup characters") << "a<b & c>d \"e\"" << QByteArray("a&lt;b &amp; c&gt;d &quot;e&quot;");
         QTest::newRow("reference stays text") << "&amp;" << QByteArray("&amp;amp;");
         QTest::newRow("accents and euro") << "Società 10 €" << QByteArray("Societ\xE0 10 \x80");
-        QTest::newRow("line break inside")
-            << "riga 1\r\nriga 2" << QByteArray("riga 1&#13;&#10;riga 2");
+        QTest::newRow("line break inside") << "riga 1\r\nriga 2" << QByteArray("riga 1&#13;&#10;riga 2");
         QTest::newRow("outside the code page") << "Ω" << QByteArray("?");
     }
     void cellBytes_escapesTrimsAndEncodes() {
@@ -158,8 +155,7 @@ private slots:
         QVERIFY(!want.isEmpty());
         QCOMPARE(fixtures::readFile(app.path(kXls)), want);
         QVERIFY(app.shell().targets.isEmpty());
-        QVERIFY(QFileInfo::exists(
-            VehicleFile::pathIn(app.dir()))); // the missing register is created empty
+        QVERIFY(QFileInfo::exists(VehicleFile::pathIn(app.dir()))); // the missing register is created empty
     }
 
     void grid_showsTheRegister() {
@@ -176,8 +172,7 @@ private slots:
         QCOMPARE(m->rowCount(), 2);
         QCOMPARE(m->columnCount(), 26);
         QCOMPARE(m->headerData(0, Qt::Horizontal).toString(), QStringLiteral("N."));
-        QCOMPARE(m->headerData(15, Qt::Horizontal).toString(),
-                 QStringLiteral("Compatibilità ambientale"));
+        QCOMPARE(m->headerData(15, Qt::Horizontal).toString(), QStringLiteral("Compatibilità ambientale"));
         QCOMPARE(m->headerData(25, Qt::Horizontal).toString(), QStringLiteral("Note"));
         QCOMPARE(view->columnWidth(0), 60);
         QCOMPARE(view->columnWidth(9), 250);
@@ -245,8 +240,7 @@ private slots:
         app.dialogs().queue(true);
         app.dialogs().queue(true);
         clickExport(app);
-        QCOMPARE(app.shell().targets,
-                 QStringList{u'"' + QDir::toNativeSeparators(app.path(kXls)) + u'"'});
+        QCOMPARE(app.shell().targets, QStringList{u'"' + QDir::toNativeSeparators(app.path(kXls)) + u'"'});
     }
 
     void fileCannotBeCreated_showsTheMessage_screenStaysOpen() {

@@ -15,10 +15,9 @@ using F = TSchedaVeicolo;
 const QString kCard = QStringLiteral("frmAutoparco");
 const QString kPrintScreen = QStringLiteral("frmStampaAutomezzo");
 const QString kPreviewScreen = QStringLiteral("frmAnteprimaAutomezzo");
-const QString kPrintFailed =
-    QStringLiteral("Attenzione: la stampa del documento non è andata a buon fine.\n\r\n\rSi "
-                   "consiglia di ridurre le dimensioni "
-                   "della foto.");
+const QString kPrintFailed = QStringLiteral("Attenzione: la stampa del documento non è andata a buon fine.\n\r\n\rSi "
+                                            "consiglia di ridurre le dimensioni "
+                                            "della foto.");
 
 // Where each field's heading strip stands on the page (mm inside the margins).
 struct Place {
@@ -107,8 +106,7 @@ private slots:
         QCOMPARE(dialog->windowTitle(), caption);
         QCOMPARE(dialog->size(), QSize(364, 287));
         QCOMPARE(app.control<QPushButton>(screen, QStringLiteral("btnStampa"))->text(), button);
-        QCOMPARE(app.control<QPushButton>(screen, QStringLiteral("btnAnnulla"))->text(),
-                 QStringLiteral("Annulla"));
+        QCOMPARE(app.control<QPushButton>(screen, QStringLiteral("btnAnnulla"))->text(), QStringLiteral("Annulla"));
 
         AppHarness::click(app.control(screen, QStringLiteral("btnStampa")));
         QCOMPARE(app.printing().jobs.size(), 1);
@@ -126,11 +124,9 @@ private slots:
         app.openArea(kCard);
         for (const Place& p : kPlaces)
             setField(app, p.field,
-                     QStringLiteral("  v%1 ").arg(
-                         p.field)); // untrimmed, and short enough for every field
+                     QStringLiteral("  v%1 ").arg(p.field)); // untrimmed, and short enough for every field
         setField(app, F::Colore, QString());
-        setField(app, F::Posti,
-                 QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789ABCDEFGHIJKLMN"));
+        setField(app, F::Posti, QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789ABCDEFGHIJKLMN"));
         setField(app, F::Note, QStringLiteral("[DATE] [Nota] resta"));
         AppHarness::click(app.control(kCard, QStringLiteral("cmdStampa")));
         AppHarness::click(app.control(kPrintScreen, QStringLiteral("btnStampa")));
@@ -149,8 +145,7 @@ private slots:
             } else if (p.field == F::Posti) {
                 QCOMPARE(value.size(), 1); // cut at the box's edge
                 QVERIFY2(value[0].size() > 15 && value[0].size() < 35, qPrintable(value[0]));
-                QVERIFY(
-                    QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789").startsWith(value[0]));
+                QVERIFY(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789").startsWith(value[0]));
             } else if (p.field == F::Note) {
                 QCOMPARE(value.join(u' '), QStringLiteral("[DATE] [Nota] resta"));
             } else {
@@ -172,16 +167,14 @@ private slots:
         QVERIFY(!placeholder.isNull());
 
         AppHarness::click(app.control(kCard, QStringLiteral("cmdAnteprima")));
-        QCOMPARE(app.control<PictureBox>(kPreviewScreen, QStringLiteral("imgLogo"))->picture(),
-                 placeholder);
+        QCOMPARE(app.control<PictureBox>(kPreviewScreen, QStringLiteral("imgLogo"))->picture(), placeholder);
         AppHarness::click(app.control(kPreviewScreen, QStringLiteral("btnAnnulla")));
         QTRY_VERIFY(!app.screen(kPreviewScreen));
         QVERIFY(app.printing().jobs.isEmpty());
 
         photo->setPicture(QImage());
         AppHarness::click(app.control(kCard, QStringLiteral("cmdStampa")));
-        const QImage logo =
-            app.control<PictureBox>(kPrintScreen, QStringLiteral("imgLogo"))->picture();
+        const QImage logo = app.control<PictureBox>(kPrintScreen, QStringLiteral("imgLogo"))->picture();
         QVERIFY(!logo.isNull());
         QCOMPARE(logo, app.control<PictureBox>(kPrintScreen, QStringLiteral("imgTemp"))->picture());
     }
@@ -218,16 +211,14 @@ private slots:
         AppHarness app;
         app.openArea(kCard);
         setField(app, F::Tipo, QStringLiteral("Autocarro"));
-        QDir(app.dir()).mkpath(
-            QStringLiteral("../printed/job-1.pdf")); // where the document would go
+        QDir(app.dir()).mkpath(QStringLiteral("../printed/job-1.pdf")); // where the document would go
         AppHarness::click(app.control(kCard, QStringLiteral("cmdStampa")));
         AppHarness::click(app.control(kPrintScreen, QStringLiteral("btnStampa")));
         QCOMPARE(app.dialogs().prompts().size(), 1);
         QCOMPARE(app.dialogs().prompts()[0].kind, QStringLiteral("warning"));
         QCOMPARE(app.dialogs().prompts()[0].text, kPrintFailed);
         QTRY_VERIFY(!app.screen(kPrintScreen));
-        QCOMPARE(app.control<QLineEdit>(kCard, QStringLiteral("txtTipo"))->text(),
-                 QStringLiteral("Autocarro"));
+        QCOMPARE(app.control<QLineEdit>(kCard, QStringLiteral("txtTipo"))->text(), QStringLiteral("Autocarro"));
     }
 };
 

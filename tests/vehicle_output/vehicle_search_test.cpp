@@ -4,9 +4,9 @@
 #include "support/test_registry.h"
 
 #include "lists/result_list.h"
+#include "ui/picture_box.h"
 #include "vehicle_output/vehicle_search.h"
 #include "vehicle_output/vehicle_search_screen.h"
-#include "ui/picture_box.h"
 #include "vehicles/vehicle_file.h"
 #include "vehicles/vehicle_photo.h"
 
@@ -77,18 +77,30 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<int>("setCount");
         QTest::addColumn<bool>("matches");
-        QTest::newRow("substring") << 2 << "ia" << "Fiat" << 1 << true;
-        QTest::newRow("case of A-Z") << 2 << "FIAT" << "fiat" << 1 << true;
-        QTest::newRow("blank criterion is not set") << 2 << "   " << "Fiat" << 0 << true;
-        QTest::newRow("empty criterion is not set") << 2 << "" << "Fiat" << 0 << true;
-        QTest::newRow("leading blank kept: inside") << 2 << " fiat" << "Gruppo Fiat" << 1 << true;
-        QTest::newRow("leading blank kept: at the start") << 2 << " fiat" << "Fiat" << 1 << false;
-        QTest::newRow("trailing blank kept") << 2 << "Fiat " << "Fiat" << 1 << false;
-        QTest::newRow("accented capital matches itself") << 9 << "PERCHÉ" << "perché no" << 1 << false;
-        QTest::newRow("accented capital, same letter") << 9 << "PERCHÉ" << "perchÉ no" << 1 << true;
-        QTest::newRow("other field not searched") << 4 << "Fiat" << "Fiat" << 1 << false;
-        QTest::newRow("note field") << 9 << "tagliando" << "Fatto il TAGLIANDO" << 1 << true;
-        QTest::newRow("character outside the code page") << 2 << "Ж" << "Fiat ?" << 1 << false;
+        QTest::newRow("substring") << 2 << "ia"
+                                   << "Fiat" << 1 << true;
+        QTest::newRow("case of A-Z") << 2 << "FIAT"
+                                     << "fiat" << 1 << true;
+        QTest::newRow("blank criterion is not set") << 2 << "   "
+                                                    << "Fiat" << 0 << true;
+        QTest::newRow("empty criterion is not set") << 2 << ""
+                                                    << "Fiat" << 0 << true;
+        QTest::newRow("leading blank kept: inside") << 2 << " fiat"
+                                                    << "Gruppo Fiat" << 1 << true;
+        QTest::newRow("leading blank kept: at the start") << 2 << " fiat"
+                                                          << "Fiat" << 1 << false;
+        QTest::newRow("trailing blank kept") << 2 << "Fiat "
+                                             << "Fiat" << 1 << false;
+        QTest::newRow("accented capital matches itself") << 9 << "PERCHÉ"
+                                                         << "perché no" << 1 << false;
+        QTest::newRow("accented capital, same letter") << 9 << "PERCHÉ"
+                                                       << "perchÉ no" << 1 << true;
+        QTest::newRow("other field not searched") << 4 << "Fiat"
+                                                  << "Fiat" << 1 << false;
+        QTest::newRow("note field") << 9 << "tagliando"
+                                    << "Fatto il TAGLIANDO" << 1 << true;
+        QTest::newRow("character outside the code page") << 2 << "Ж"
+                                                         << "Fiat ?" << 1 << false;
     }
     void criteria() {
         QFETCH(int, criterion);
@@ -132,9 +144,10 @@ private slots:
                      {F::Chilometri, "  oltre 300.000 km, da verificare"}})
             << "Veicolo per trasport  Mercedes-Benz Sprinter 316 CDI  Targa: ABCDEFGHIJKL  Titolare: Società Traspor"
                "ti Riuniti del   Anno: 01/02/2003  Km: oltre 300.000 km, da verificare";
-        QTest::newRow("blank Marca") << card("Moto", "", "Vespa", "X1")
-                                     << "Moto                   Vespa                          Targa:"
-                                        " X1            Titolare:                                 Anno:             Km: ";
+        QTest::newRow("blank Marca")
+            << card("Moto", "", "Vespa", "X1")
+            << "Moto                   Vespa                          Targa:"
+               " X1            Titolare:                                 Anno:             Km: ";
     }
     void row() {
         QFETCH(F, record);
@@ -144,10 +157,9 @@ private slots:
 
     void search_listsSortedRows_countsAndSwitchesPanel() {
         AppHarness app;
-        fixtures::writeVehicles(app.dir(), {card("Furgone", "Ford", "Transit", "F1"),
-                                            card("autovettura", "Fiat", "Panda", "A1"),
-                                            card("Autovettura", "Alfa", "Giulia", "A2"),
-                                            card("Motociclo", "Ducati", "Monster", "M1")});
+        fixtures::writeVehicles(
+            app.dir(), {card("Furgone", "Ford", "Transit", "F1"), card("autovettura", "Fiat", "Panda", "A1"),
+                        card("Autovettura", "Alfa", "Giulia", "A2"), card("Motociclo", "Ducati", "Monster", "M1")});
         QWidget* search = openSearchFromCard(app);
         QVERIFY(search);
         QCOMPARE(search->windowTitle(), QStringLiteral(" Trova schede veicoli in archivio"));
@@ -172,7 +184,8 @@ private slots:
         AppHarness::click(app.control(kSearch, QStringLiteral("btnChiudi")));
         QVERIFY(!app.screen(kSearch));
         openSearchFromCard(app);
-        searchFor(app, {{QStringLiteral("txtTipo"), QStringLiteral("AUTO")}, {QStringLiteral("txtMarca"), QStringLiteral("fi")}});
+        searchFor(app, {{QStringLiteral("txtTipo"), QStringLiteral("AUTO")},
+                        {QStringLiteral("txtMarca"), QStringLiteral("fi")}});
         QCOMPARE(app.control<QLabel>(kSearch, QStringLiteral("lblConta"))->text(), QStringLiteral("2"));
         QCOMPARE(list(app)->count(), 1);
         QCOMPARE(app.control<QLabel>(kSearch, QStringLiteral("lblTrovate"))->text(),
@@ -232,8 +245,9 @@ private slots:
     void criteriaFields_returnWalksTheTableAndShowsTheFrame() {
         AppHarness app;
         openSearchFromCard(app);
-        const QStringList order{"txtTipo", "txtDestinazione", "txtMarca", "txtModello", "txtTarga",
-                                "txtStato", "txtAutista", "txtMeccanico", "txtProprietario", "txtNote", "txtTipo"};
+        const QStringList order{"txtTipo",         "txtDestinazione", "txtMarca",   "txtModello",
+                                "txtTarga",        "txtStato",        "txtAutista", "txtMeccanico",
+                                "txtProprietario", "txtNote",         "txtTipo"};
         for (qsizetype i = 0; i + 1 < order.size(); ++i) {
             QCOMPARE(AppHarness::focused()->objectName(), order[i]);
             AppHarness::press(AppHarness::focused(), Qt::Key_Return);
@@ -264,7 +278,8 @@ private slots:
         QVERIFY(!app.screen(kSearch));
         QCOMPARE(app.control<QLabel>(kCard, QStringLiteral("lblPosizione"))->text(), QStringLiteral("3"));
         QCOMPARE(app.control<QLineEdit>(kCard, QStringLiteral("txtNote"))->text(), QStringLiteral("two"));
-        QCOMPARE(app.control<QLineEdit>(kCard, QStringLiteral("txtProprietario"))->text(), owner + QStringLiteral(" Ovest"));
+        QCOMPARE(app.control<QLineEdit>(kCard, QStringLiteral("txtProprietario"))->text(),
+                 owner + QStringLiteral(" Ovest"));
         QCOMPARE(app.control<QLabel>(kCard, QStringLiteral("lblFile01"))->text(), QStringLiteral("libretto.pdf"));
         const QImage shown = app.control<PictureBox>(kCard, QStringLiteral("imgFoto"))->picture();
         QCOMPARE(shown.size(), photo.size()); // the photo of card 3, not the placeholder
@@ -274,9 +289,9 @@ private slots:
 
     void handOver_costi_writesTheSixVehicleFields() {
         AppHarness app;
-        fixtures::writeVehicles(app.dir(), {card("Autovettura", "Fiat", "Panda", "AB123CD",
-                                                 {{F::Colore, "Rosso"}, {F::Alimentazione, "Benzina"},
-                                                  {F::Autista, "Mario"}})});
+        fixtures::writeVehicles(app.dir(),
+                                {card("Autovettura", "Fiat", "Panda", "AB123CD",
+                                      {{F::Colore, "Rosso"}, {F::Alimentazione, "Benzina"}, {F::Autista, "Mario"}})});
         QVERIFY(app.openCostYear(QStringLiteral("2014")));
         QVERIFY(openSearchFrom(app, QStringLiteral("frmCosti"), QStringLiteral("cmdImporta")));
         QCOMPARE(app.control<QLabel>(kSearch, QStringLiteral("lblMemory"))->text(), QStringLiteral("costi"));
@@ -284,8 +299,8 @@ private slots:
         doubleClickRow(list(app), 0);
         QVERIFY(!app.screen(kSearch));
         QStringList got;
-        for (const char* name : {"txtVeicolo", "txtMarca", "txtModello", "txtColore", "txtAlimentazione", "txtTarga",
-                                 "txtConducente"}) {
+        for (const char* name :
+             {"txtVeicolo", "txtMarca", "txtModello", "txtColore", "txtAlimentazione", "txtTarga", "txtConducente"}) {
             QWidget* field = app.control(QStringLiteral("frmCosti"), QString::fromLatin1(name));
             auto* combo = qobject_cast<QComboBox*>(field);
             got.append(combo ? combo->currentText() : qobject_cast<QLineEdit*>(field)->text());
@@ -375,7 +390,8 @@ private slots:
 
     void print_handsTheTitleAndTheRowsInListOrder() {
         AppHarness app;
-        fixtures::writeVehicles(app.dir(), {card("Moto", "Ducati", "Monster", "M1"), card("Auto", "Fiat", "Panda", "A1")});
+        fixtures::writeVehicles(app.dir(),
+                                {card("Moto", "Ducati", "Monster", "M1"), card("Auto", "Fiat", "Panda", "A1")});
         openSearchFromCard(app);
         searchFor(app, {});
         AppHarness::click(app.control(kSearch, QStringLiteral("btnStampa")));

@@ -46,15 +46,24 @@ private slots:
     void bareName_keepsNamesInsideTheFolder_data() {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("bare");
-        QTest::newRow("plain") << "libretto.pdf" << "libretto.pdf";
-        QTest::newRow("blanks around") << "  libretto.pdf \t" << "libretto.pdf";
-        QTest::newRow("parent folder") << "../segreto.txt" << "segreto.txt";
-        QTest::newRow("deep climb") << "a/../../../etc/passwd" << "passwd";
-        QTest::newRow("backslashes") << "..\\..\\dati.pro" << "dati.pro";
-        QTest::newRow("absolute") << "/tmp/x.doc" << "x.doc";
-        QTest::newRow("dots only") << ".." << "";
-        QTest::newRow("folder only") << "cartella/" << "";
-        QTest::newRow("blank") << "   " << "";
+        QTest::newRow("plain") << "libretto.pdf"
+                               << "libretto.pdf";
+        QTest::newRow("blanks around") << "  libretto.pdf \t"
+                                       << "libretto.pdf";
+        QTest::newRow("parent folder") << "../segreto.txt"
+                                       << "segreto.txt";
+        QTest::newRow("deep climb") << "a/../../../etc/passwd"
+                                    << "passwd";
+        QTest::newRow("backslashes") << "..\\..\\dati.pro"
+                                     << "dati.pro";
+        QTest::newRow("absolute") << "/tmp/x.doc"
+                                  << "x.doc";
+        QTest::newRow("dots only") << ".."
+                                   << "";
+        QTest::newRow("folder only") << "cartella/"
+                                     << "";
+        QTest::newRow("blank") << "   "
+                               << "";
     }
     void bareName_keepsNamesInsideTheFolder() {
         QFETCH(QString, stored);
@@ -170,9 +179,8 @@ private slots:
         AppHarness::click(app.control(kAttach, QStringLiteral("btnApri01")));
         AppHarness::click(app.control(kAttach, QStringLiteral("btnApri02")));
         AppHarness::click(app.control(kAttach, QStringLiteral("btnApri03"))); // nothing to open
-        QCOMPARE(app.shell().targets,
-                 (QStringList{u'"' + attached(app, QStringLiteral("libretto.pdf")) + u'"',
-                              u'"' + attached(app, QStringLiteral("segreto.txt")) + u'"'}));
+        QCOMPARE(app.shell().targets, (QStringList{u'"' + attached(app, QStringLiteral("libretto.pdf")) + u'"',
+                                                   u'"' + attached(app, QStringLiteral("segreto.txt")) + u'"'}));
     }
 
     void copyThatFails_isToldAndChangesNothing_data() {

@@ -25,8 +25,7 @@ void typeChars(QWidget* w, const QString& text) {
     for (QChar c : text) {
         QKeyEvent press(QEvent::KeyPress, c == u' ' ? Qt::Key_Space : Qt::Key_unknown, Qt::NoModifier, QString(c));
         QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, c == u' ' ? Qt::Key_Space : Qt::Key_unknown, Qt::NoModifier,
-                          QString(c));
+        QKeyEvent release(QEvent::KeyRelease, c == u' ' ? Qt::Key_Space : Qt::Key_unknown, Qt::NoModifier, QString(c));
         QApplication::sendEvent(w, &release);
     }
 }
@@ -50,16 +49,21 @@ private slots:
     void plate_filtersAndUpperCases_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("letters, hyphen, digits") << "ab-12" << "AB-12";
+        QTest::newRow("letters, hyphen, digits") << "ab-12"
+                                                 << "AB-12";
         QTest::newRow("e grave refused") << QStringLiteral("è") << "";
-        QTest::newRow("slash refused") << "/" << "";
-        QTest::newRow("trailing space vanishes") << "ab 12" << "AB12";
-        QTest::newRow("leading space vanishes") << " x" << "X";
+        QTest::newRow("slash refused") << "/"
+                                       << "";
+        QTest::newRow("trailing space vanishes") << "ab 12"
+                                                 << "AB12";
+        QTest::newRow("leading space vanishes") << " x"
+                                                << "X";
         QTest::newRow("the other refused signs") << QStringLiteral("a&b<c>d\u0080e£f°g") << "ABCDEFG";
         QTest::newRow("accented capitals and small letters")
             << QStringLiteral("ÀÁÂÄÇÈÉÊËÌÍÎÏÑÒÓÔÖÙÚÛÜàáâäçèéêëìíîïñòóôöùúûü1") << "1";
         QTest::newRow("other Latin-1 and beyond pass") << QStringLiteral("ÃÅÆÕØßãø€×") << QStringLiteral("ÃÅÆÕØßãø€×");
-        QTest::newRow("twelve at most") << "abcdefghijklmnop" << "ABCDEFGHIJKL";
+        QTest::newRow("twelve at most") << "abcdefghijklmnop"
+                                        << "ABCDEFGHIJKL";
     }
     void plate_filtersAndUpperCases() {
         QFETCH(QString, typed);
@@ -128,17 +132,17 @@ private slots:
         QTest::addColumn<int>("focusAfter");
         QTest::addColumn<int>("calendars");
         QTest::newRow("delete empties") << int(F::Lettura) << int(Qt::Key_Delete) << "" << int(F::Lettura) << 0;
-        QTest::newRow("backspace empties") << int(F::ScadBollo) << int(Qt::Key_Backspace) << "" << int(F::ScadBollo)
-                                           << 0;
+        QTest::newRow("backspace empties")
+            << int(F::ScadBollo) << int(Qt::Key_Backspace) << "" << int(F::ScadBollo) << 0;
         QTest::newRow("return moves on") << int(F::Lettura) << int(Qt::Key_Return) << "01/02/2026"
                                          << int(F::Alimentazione) << 0;
         QTest::newRow("tab moves on") << int(F::ScadBollo) << int(Qt::Key_Tab) << "01/02/2026" << int(F::Note) << 0;
-        QTest::newRow("a letter asks for the calendar") << int(F::ScadRevisione) << int(Qt::Key_A) << "01/02/2026"
-                                                        << int(F::ScadRevisione) << 1;
-        QTest::newRow("a digit too") << int(F::ScadTagliando) << int(Qt::Key_5) << "01/02/2026"
-                                     << int(F::ScadTagliando) << 1;
-        QTest::newRow("shift alone does not") << int(F::ScadTagliando) << int(Qt::Key_Shift) << "01/02/2026"
-                                              << int(F::ScadTagliando) << 0;
+        QTest::newRow("a letter asks for the calendar")
+            << int(F::ScadRevisione) << int(Qt::Key_A) << "01/02/2026" << int(F::ScadRevisione) << 1;
+        QTest::newRow("a digit too") << int(F::ScadTagliando) << int(Qt::Key_5) << "01/02/2026" << int(F::ScadTagliando)
+                                     << 1;
+        QTest::newRow("shift alone does not")
+            << int(F::ScadTagliando) << int(Qt::Key_Shift) << "01/02/2026" << int(F::ScadTagliando) << 0;
     }
     void dateField_keys() {
         QFETCH(int, field);

@@ -81,8 +81,8 @@ private slots:
         QTest::newRow("three cards, the second without photo")
             << 3 << QList<int>{1, 3} << QStringList{"1", "2", "3", "0", "1"}
             << QStringList{"1", "start", "3", "3", "1"};
-        QTest::newRow("no photos at all") << 2 << QList<int>{} << QStringList{"1", "2", "0", "1"}
-                                          << QStringList{"start", "start", "start", "start"};
+        QTest::newRow("no photos at all")
+            << 2 << QList<int>{} << QStringList{"1", "2", "0", "1"} << QStringList{"start", "start", "start", "start"};
     }
     void ticks() {
         QFETCH(int, cards);

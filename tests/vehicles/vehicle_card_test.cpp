@@ -63,7 +63,8 @@ private slots:
         QTest::addColumn<QStringList>("filled"); // of Tipo, Marca, Modello, Targa
         QTest::addColumn<QString>("warning");
         QTest::addColumn<QString>("focus");
-        QTest::newRow("nothing") << QStringList{} << "il tipo di veicolo" << "txtTipo";
+        QTest::newRow("nothing") << QStringList{} << "il tipo di veicolo"
+                                 << "txtTipo";
         QTest::newRow("make and model missing") << QStringList{"Tipo", "Targa"} << "la marca del veicolo"
                                                 << "txtMarca";
         QTest::newRow("model missing") << QStringList{"Tipo", "Marca", "Targa"} << "il modello del veicolo"
@@ -77,13 +78,14 @@ private slots:
         QFETCH(QString, focus);
         AppHarness app;
         app.openArea(kCard);
-        for (const QString& name : {QStringLiteral("Tipo"), QStringLiteral("Marca"), QStringLiteral("Modello"),
-                                    QStringLiteral("Targa")})
+        for (const QString& name :
+             {QStringLiteral("Tipo"), QStringLiteral("Marca"), QStringLiteral("Modello"), QStringLiteral("Targa")})
             app.control<QLineEdit>(kCard, QStringLiteral("txt") + name)
                 ->setText(filled.contains(name) ? QStringLiteral("x") : QStringLiteral("   "));
         clickTool(app, QStringLiteral("cmdSalva"));
-        QCOMPARE(app.dialogs().texts(),
-                 QStringList{QStringLiteral("Attenzione: per salvare la scheda è necessario indicare ") + warning + u'.'});
+        QCOMPARE(
+            app.dialogs().texts(),
+            QStringList{QStringLiteral("Attenzione: per salvare la scheda è necessario indicare ") + warning + u'.'});
         QCOMPARE(app.dialogs().prompts().first().kind, QStringLiteral("warning"));
         QCOMPARE(AppHarness::focused()->objectName(), focus);
         QVERIFY(!QFile::exists(VehicleFile::pathIn(app.dir())));
@@ -100,7 +102,8 @@ private slots:
         setField(app, F::Telaio, QStringLiteral("ZFA12345678901234")); // 17 characters, 10 kept
         app.control<QLabel>(kCard, QStringLiteral("lblDesc01"))->setText(QStringLiteral("Contratto"));
         clickTool(app, QStringLiteral("cmdSalva"));
-        QCOMPARE(app.dialogs().texts(), QStringList{QStringLiteral("La scheda corrente è stata inserita in archivio.")});
+        QCOMPARE(app.dialogs().texts(),
+                 QStringList{QStringLiteral("La scheda corrente è stata inserita in archivio.")});
         QCOMPARE(app.dialogs().prompts().first().kind, QStringLiteral("information"));
         QCOMPARE(position(app), QStringLiteral("2"));
         QList<F> stored = fixtures::readVehicles(app.dir());
@@ -112,8 +115,9 @@ private slots:
         app.dialogs().clear();
         setField(app, F::Colore, QStringLiteral("Bianco"));
         clickTool(app, QStringLiteral("cmdSalva"));
-        QCOMPARE(app.dialogs().texts(),
-                 QStringList{QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.")});
+        QCOMPARE(
+            app.dialogs().texts(),
+            QStringList{QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.")});
         stored = fixtures::readVehicles(app.dir());
         QCOMPARE(stored.size(), 2);
         QCOMPARE(stored[1][F::Colore], QStringLiteral("Bianco"));
@@ -142,9 +146,10 @@ private slots:
             clickTool(app, QStringLiteral("cmdAvanti"));
         QCOMPARE(app.control<QLabel>(kCard, QStringLiteral("lblFile01"))->text(), QStringLiteral("a.pdf"));
         clickTool(app, QStringLiteral("cmdDuplica"));
-        QCOMPARE(app.dialogs().texts(),
-                 QStringList{QStringLiteral("E' ora possibile apportare le proprie modifiche alla scheda corrente.\n\r\n\r"
-                                            "Al termine premere Salva per inserire la scheda in archivio.")});
+        QCOMPARE(
+            app.dialogs().texts(),
+            QStringList{QStringLiteral("E' ora possibile apportare le proprie modifiche alla scheda corrente.\n\r\n\r"
+                                       "Al termine premere Salva per inserire la scheda in archivio.")});
         QCOMPARE(position(app), QString());
         QCOMPARE(app.control<QLabel>(kCard, QStringLiteral("lblFile01"))->text(), QString());
         QCOMPARE(AppHarness::focused()->objectName(), QStringLiteral("txtTipo"));

@@ -224,7 +224,6 @@ private slots:
         QCOMPARE(save.extension, QStringLiteral("jpg"));
         QCOMPARE(vehicle_photo::read(copy).size(), QSize(40, 30));
         QCOMPARE(fixtures::readFile(copy).left(2), QByteArray("\xFF\xD8"));
-
     }
 
     void saveCopyThatCannotBeWritten_warnsAndKeepsTheOldCopy_data() {
