@@ -29,7 +29,8 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "usage: exit_bench DATA_DIR\n");
         return 2;
     }
-    DesktopSeams seams;
+    SystemClock clock;
+    DesktopSeams seams(clock);
     AppContext ctx = seams.contextFor(QDir(QString::fromLocal8Bit(argv[1])).absolutePath() + u'/');
     QElapsedTimer sinceClose;
     {

@@ -23,7 +23,8 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "usage: screen_shot DATA_DIR SCREEN_NAME OUT.png\n");
         return 2;
     }
-    DesktopSeams seams;
+    SystemClock clock;
+    DesktopSeams seams(clock);
     AppContext ctx = seams.contextFor(QDir(QString::fromLocal8Bit(argv[1])).absolutePath() + u'/');
     Program program(ctx);
     program.start();

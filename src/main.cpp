@@ -1,4 +1,5 @@
 #include "app/app_context.h"
+#include "app/clock.h"
 #include "app/data_folder.h"
 #include "app/formats.h"
 #include "login/password_store.h"
@@ -28,14 +29,14 @@ data_folder::Resolved dataFolderFor(const command_line::Request& request) {
 }
 
 // Headless: no window, no display needed.
-int runVerb(int argc, char* argv[], const command_line::Request& request) {
+int runVerb(int argc, char* argv[], const command_line::Request& request, const Clock& clock) {
     QCoreApplication app(argc, argv);
     desktop_identity::nameApplication();
     formats::applyProcessWide();
-    return request.verb->run({dataFolderFor(request).dir, request.verbValue, request.verbArguments});
+    return request.verb->run({dataFolderFor(request).dir, request.verbValue, request.verbArguments, &clock});
 }
 
-int runProgram(int argc, char* argv[], const command_line::Request& request) {
+int runProgram(int argc, char* argv[], const command_line::Request& request, Clock& clock) {
     // Software drawing: no graphics hardware is needed.
     QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL);
     QApplication app(argc, argv);
@@ -52,7 +53,7 @@ int runProgram(int argc, char* argv[], const command_line::Request& request) {
     // A store that cannot be seeded shows up at the login screen as the read error.
     data_folder::seed(folder.dir, delivered, QLatin1String(PasswordStore::kFileName));
 
-    DesktopSeams seams;
+    DesktopSeams seams(clock);
     AppContext ctx = seams.contextFor(folder.dir);
     ctx.deliveredDir = delivered;
     ctx.settingsFile = data_folder::userSettingsFile();
@@ -73,6 +74,8 @@ int runProgram(int argc, char* argv[], const command_line::Request& request) {
 
 int main(int argc, char* argv[]) {
     const command_line::Request request = command_line::parse(argumentsOf(argc, argv));
+    // The program's one clock: the screens and the headless verbs all read today from it.
+    SystemClock clock;
     switch (request.action) {
     case command_line::Action::Help:
         std::fputs(qPrintable(command_line::helpText()), stdout);
@@ -84,9 +87,9 @@ int main(int argc, char* argv[]) {
         std::fputs(qPrintable(QStringLiteral("vestrano: ") + request.error + u'\n' + command_line::helpText()), stderr);
         return command_line::kUsage;
     case command_line::Action::Verb:
-        return runVerb(argc, argv, request);
+        return runVerb(argc, argv, request, clock);
     case command_line::Action::Start:
         break;
     }
-    return runProgram(argc, argv, request);
+    return runProgram(argc, argv, request, clock);
 }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+class Clock;
+
 #include <functional>
 #include <vector>
 
@@ -19,6 +21,7 @@ struct VerbRequest {
     QString dataDir;       // the data folder, resolved as for the program, with a trailing separator
     QString value;         // the option's value, empty for a verb without one
     QStringList arguments; // the further arguments the verb names, in order
+    const Clock* clock = nullptr; // the program's one clock, built by main
 };
 
 // A job run without a window or a display (under QCoreApplication). `run` returns one of the

@@ -12,7 +12,9 @@
 // The real clock, dialogs, desktop and printing, as the program runs with them; the developer
 // tools that drive the real program use the same.
 struct DesktopSeams {
-    SystemClock clock;
+    explicit DesktopSeams(Clock& clock) : clock(clock) {}
+
+    Clock& clock;
     WidgetDialogs dialogs;
     DesktopShell shell;
     DialogPrinting printing;

@@ -7,8 +7,6 @@
 
 #include <QTextStream>
 
-#include <QTextStream>
-
 #include <cstdio>
 
 namespace command_line {
@@ -21,13 +19,13 @@ const std::vector<HeadlessVerb>& headlessVerbs() {
          [](const VerbRequest& request) {
              QTextStream out(stdout);
              QTextStream err(stderr);
-             return backup::runBackupCommand(request.dataDir, SystemClock().now(), out, err);
+             return backup::runBackupCommand(request.dataDir, request.clock->now(), out, err);
          }},
         {QStringLiteral("export-calendar"), QStringLiteral("FILE"),
          QStringLiteral("scrive in FILE il calendario delle scadenze (iCalendar) ed esce"),
          [](const VerbRequest& request) {
              QString message;
-             const int code = calendar::exportToFile(request.dataDir, request.value, SystemClock().now(), message);
+             const int code = calendar::exportToFile(request.dataDir, request.value, request.clock->now(), message);
              if (!message.isEmpty())
                  std::fputs(qPrintable(message + u'\n' + (code == kUsage ? helpText() : QString())), stderr);
              return code;

@@ -344,8 +344,16 @@ private slots:
         const QString program = qEnvironmentVariable("VESTRANO_TEST_BINARY_DIR") + QStringLiteral("/vestrano");
         if (!QFile::exists(program))
             QSKIP("the program is not built beside the tests");
+        // The real program reads the machine's clock, so the deadlines are set from today, far
+        // enough either side that the day turning during the run changes nothing.
+        const QDate today = QDate::currentDate();
+        const auto day = [&](int offset) { return today.addDays(offset).toString(QStringLiteral("dd/MM/yyyy")); };
         QTemporaryDir data;
-        fixtures::writeVehicles(data.path() + u'/', fleet());
+        fixtures::writeVehicles(data.path() + u'/',
+                                {card("AB123CD", "Fiat", "Ducato",
+                                      {{F::ScadRevisione, day(1)}, {F::ScadTagliando, day(-2)},
+                                       {F::ScadAssicurazione, day(40)}, {F::ScadBollo, "31/02/2027"}}),
+                                 card("GH012IJ", "Piaggio", "Porter", {{F::ScadBollo, day(400)}})});
         QProcess run;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
@@ -357,7 +365,7 @@ private slots:
         QCOMPARE(run.exitStatus(), QProcess::NormalExit);
         QCOMPARE(run.readAllStandardError(), QByteArray());
         QCOMPARE(run.exitCode(), 0);
-        QCOMPARE(parse(fixtures::readFile(target)).size(), std::size_t(5));
+        QCOMPARE(parse(fixtures::readFile(target)).size(), std::size_t(3));
     }
 };
 
