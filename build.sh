@@ -2,6 +2,7 @@
 # Vestrano 3.0: set-up, build and run.
 #   ./build.sh run    build and start the program (on a virtual display when there is none)
 #   ./build.sh test   build and run every test headless
+#   ./build.sh dates  run the built tests again with the clock moved to dates that break date code
 #   ./build.sh sanitize   build under AddressSanitizer/UBSan into build-sanitize/ and run the tests
 #   ./build.sh package    build the Debian package (.deb) and print its path
 #   ./build.sh fuzz [SECONDS]   build the libFuzzer targets with clang into build-fuzz/ and run each
@@ -9,8 +10,10 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$(pwd)
+# ccache (installed below) shares compiled objects between clones and work trees in other folders.
+export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=1
 
-PACKAGES=(g++ cmake ninja-build pkg-config
+PACKAGES=(g++ cmake ninja-build pkg-config ccache
           qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
           qt6-translations-l10n  # Qt's own buttons and dialogs in Italian
           fonts-liberation fonts-dejavu-core
@@ -19,6 +22,7 @@ PACKAGES=(g++ cmake ninja-build pkg-config
           clang libclang-rt-14-dev
           libxlsxwriter-dev unzip libzip-dev
           libical-dev  # libical: tests only, reads our calendar files back
+          faketime     # faketime: tests only, the suite run again with the clock moved
           sqlite3)     # sqlite3: benchmarks only, the same rows in SQLite timed beside our scans
 
 as_root() {
@@ -39,7 +43,7 @@ install_missing_packages() {
 
 build() {
     local dir=$1; shift
-    # ccache, when the machine has it, makes rebuilds in several work trees cheap.
+    # ccache makes rebuilds in several work trees and clones cheap.
     local launcher=()
     if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
     cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" "$@" >/dev/null
@@ -60,6 +64,20 @@ seed_data_dir() {
         cp "$ROOT/build/unins000.dll" "$data/unins000.dll"
     fi
     if [ -e "$ROOT/build/Guida.pdf" ]; then cp "$ROOT/build/Guida.pdf" "$data/Guida.pdf"; fi
+}
+
+# The suite again on days that break date code: the last seconds of a year, 29 February and the
+# day after, the night the clocks go forward in Italy, and five years from now. The clock starts
+# at each moment and runs on from there, so midnight passes during the run.
+run_tests_at_dates() {
+    local dir=$1 moment
+    local moments=("2026-12-31 23:59:50" "2028-02-29 12:00:00" "2028-03-01 00:00:05"
+                   "2027-03-28 01:59:50" "$(date -d '+5 years' '+%Y-%m-%d %H:%M:%S')")
+    for moment in "${moments[@]}"; do
+        echo "Tests with the clock at $moment (Europe/Rome)"
+        TZ=Europe/Rome FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f "@$moment" \
+            env QT_QPA_PLATFORM=offscreen ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"
+    done
 }
 
 # Each target starts from its seeds in fuzz/corpus/<name>/ and keeps what it finds in
@@ -107,6 +125,11 @@ case "${1:-}" in
         build "$ROOT/build"
         run_tests "$ROOT/build"
         ;;
+    dates)
+        install_missing_packages
+        build "$ROOT/build"
+        run_tests_at_dates "$ROOT/build"
+        ;;
     sanitize)
         install_missing_packages
         build "$ROOT/build-sanitize" -DVESTRANO_SANITIZE=ON
@@ -123,7 +146,7 @@ case "${1:-}" in
         run_fuzzers "${2:-20}"
         ;;
     *)
-        echo "usage: $0 run|test|sanitize|package|fuzz [SECONDS]" >&2
+        echo "usage: $0 run|test|dates|sanitize|package|fuzz [SECONDS]" >&2
         exit 2
         ;;
 esac
