@@ -1,10 +1,6 @@
 #include "backup/backup_contents.h"
 
-#include "costs/cost_record.h"
-#include "login/password_store.h"
-#include "vehicles/attachment_files.h"
-#include "vehicles/vehicle_file.h"
-#include "vehicles/vehicle_photo.h"
+#include "storage/data_files.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,81 +12,57 @@ namespace {
 
 const QString kTemporaryPrefix = QStringLiteral(".vestrano-");
 
-bool isYearFileName(const QString& name) {
-    static const QRegularExpression year(QStringLiteral("^[0-9]{4}\\.eur$"));
-    return year.match(name).hasMatch();
-}
-
-bool isBareName(const QString& name) {
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") && !name.contains(u'/') &&
-           !name.contains(u'\\') && !name.contains(QChar(0));
-}
-
-QStringList folders() {
-    return {QString::fromLatin1(vehicle_photo::kFolder), QString::fromLatin1(attachment_files::kFolder)};
-}
-
 } // namespace
 
 QList<Item> itemsIn(const QString& programDir, QString* problem) {
     QList<Item> items;
     const QDir dir(programDir);
-    const auto addTopLevel = [&](const QString& name, int recordSize) {
-        const QFileInfo info(dir.filePath(name));
-        if (!info.exists() && !info.isSymLink())
-            return true;
-        if (!info.isFile()) {
-            if (problem)
-                *problem = QStringLiteral("%1 non è un file leggibile").arg(QDir::toNativeSeparators(info.filePath()));
-            return false;
+    // Record files and the password store first, then the folders: the archive order.
+    for (const data_files::FileKind& kind : data_files::all()) {
+        if (!kind.backedUp || !kind.folder.isEmpty())
+            continue;
+        const QRegularExpression pattern(QRegularExpression::anchoredPattern(kind.pattern));
+        const QStringList names = dir.entryList(
+            QDir::Files | QDir::Dirs | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+        for (const QString& name : names) {
+            if (!pattern.match(name).hasMatch())
+                continue;
+            const QFileInfo info(dir.filePath(name));
+            if (!info.isFile()) {
+                if (problem)
+                    *problem = QStringLiteral("%1 non è un file leggibile")
+                                   .arg(QDir::toNativeSeparators(info.filePath()));
+                return {};
+            }
+            items.append({name, info.filePath(), kind.recordSize});
         }
-        items.append({name, info.filePath(), recordSize});
-        return true;
-    };
-
-    if (!addTopLevel(QString::fromLatin1(VehicleFile::kFileName), TSchedaVeicolo::kRecordSize))
-        return {};
-    QStringList years = dir.entryList({QStringLiteral("*.eur")},
-                                      QDir::Files | QDir::Dirs | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QString& name : years)
-        if (isYearFileName(name) && !addTopLevel(name, TSchedaCosto::kRecordSize))
-            return {};
-    if (!addTopLevel(QString::fromLatin1(PasswordStore::kFileName), 0))
-        return {};
-
-    for (const QString& folder : folders()) {
-        const QDir sub(dir.filePath(folder));
+    }
+    for (const data_files::FileKind& kind : data_files::all()) {
+        if (!kind.backedUp || kind.folder.isEmpty())
+            continue;
+        const QDir sub(dir.filePath(kind.folder));
         // Regular files only: a link could lead outside the data folder.
         const QFileInfoList files = sub.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Name);
         for (const QFileInfo& info : files)
-            if (!isTemporaryName(info.fileName()))
-                items.append({folder + u'/' + info.fileName(), info.filePath(), 0});
+            if (!isTemporaryName(info.fileName()) && data_files::kindOf(kind.folder + u'/' + info.fileName()))
+                items.append({kind.folder + u'/' + info.fileName(), info.filePath(), kind.recordSize});
     }
     return items;
 }
 
 int recordSizeOf(const QString& entryName) {
-    if (entryName == QLatin1String(VehicleFile::kFileName))
-        return TSchedaVeicolo::kRecordSize;
-    if (isYearFileName(entryName))
-        return TSchedaCosto::kRecordSize;
-    return 0;
+    const std::optional<data_files::FileKind> kind = data_files::kindOf(entryName);
+    return kind ? kind->recordSize : 0;
 }
 
 bool isRestorableName(const QString& entryName) {
-    if (entryName == QLatin1String(VehicleFile::kFileName) || entryName == QLatin1String(PasswordStore::kFileName) ||
-        isYearFileName(entryName))
-        return true;
-    for (const QString& folder : folders())
-        if (entryName.startsWith(folder + u'/')) {
-            const QString bare = entryName.mid(folder.size() + 1);
-            return isBareName(bare) && !isTemporaryName(bare);
-        }
-    return false;
+    const std::optional<data_files::FileKind> kind = data_files::kindOf(entryName);
+    return kind && kind->backedUp && !isTemporaryName(entryName.section(u'/', -1));
 }
 
 QString yearOf(const QString& entryName) {
-    return isYearFileName(entryName) ? entryName.left(4) : QString();
+    const std::optional<data_files::FileKind> kind = data_files::kindOf(entryName);
+    return kind && kind->kind == data_files::Kind::CostYear ? entryName.left(4) : QString();
 }
 
 bool isTemporaryName(const QString& fileName) {

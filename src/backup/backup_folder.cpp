@@ -1,5 +1,7 @@
 #include "backup/backup_folder.h"
 
+#include "storage/data_files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -15,7 +17,7 @@ const QString kNamePattern = QStringLiteral("'Vestrano_'yyyy-MM-dd_HHmmss'.zip'"
 } // namespace
 
 QString folderIn(const QString& programDir) {
-    return QDir(programDir).filePath(QStringLiteral("Backup"));
+    return QDir(programDir).filePath(QLatin1String(data_files::kBackupFolder));
 }
 
 QString fileNameFor(const QDateTime& takenAt) {

@@ -1,13 +1,13 @@
 #include "records/record_file.h"
 
+#include "records/file_lock.h"
+
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
 
 #ifdef Q_OS_UNIX
-#include <cerrno>
-#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -19,57 +19,6 @@ int handleOf(QIODevice* device) {
     auto* file = qobject_cast<QFile*>(device);
     return file ? file->handle() : -1;
 }
-
-// Holds a lock on the whole file for one write (exclusive), or for measuring the file while no
-// write is under way (shared: readers do not hold one another up). POSIX record locks rather than
-// flock, which some network file systems keep local to one machine; open-file-description
-// locks where the kernel has them, so they belong to this open file and not to the process.
-class WriteLock {
-public:
-    enum class Mode { Exclusive, Shared };
-
-    explicit WriteLock(QIODevice* device, Mode mode = Mode::Exclusive) : m_handle(handleOf(device)) {
-#ifdef Q_OS_UNIX
-        if (m_handle >= 0 && !take(mode == Mode::Exclusive ? F_WRLCK : F_RDLCK))
-            throw RecordFileError("lock failed");
-#endif
-    }
-    ~WriteLock() {
-#ifdef Q_OS_UNIX
-        if (m_handle >= 0)
-            apply(m_command, F_UNLCK);
-#endif
-    }
-    WriteLock(const WriteLock&) = delete;
-    WriteLock& operator=(const WriteLock&) = delete;
-
-private:
-#ifdef Q_OS_UNIX
-    bool apply(int command, short type) const {
-        struct flock lock {};
-        lock.l_type = type;
-        lock.l_whence = SEEK_SET; // l_start 0, l_len 0: the whole file, however it grows
-        int result;
-        do
-            result = ::fcntl(m_handle, command, &lock);
-        while (result != 0 && errno == EINTR);
-        return result == 0;
-    }
-    bool take(short type) {
-#ifdef F_OFD_SETLKW
-        m_command = F_OFD_SETLKW;
-        if (apply(m_command, type))
-            return true;
-        if (errno != EINVAL) // EINVAL: a kernel without open-file-description locks
-            return false;
-#endif
-        m_command = F_SETLKW;
-        return apply(m_command, type);
-    }
-    int m_command = F_SETLKW;
-#endif
-    int m_handle;
-};
 
 } // namespace
 
@@ -147,7 +96,7 @@ bool RecordFile::updateIfUnchanged(qint64 position, QByteArrayView record,
                                    const std::function<bool(QByteArrayView)>& unchanged) {
     if (record.size() != m_recordSize)
         throw RecordFileError("wrong record size");
-    WriteLock lock(m_device.get());
+    FileLock lock(m_device.get());
     if (!unchanged(readAt(position)))
         return false;
     seekTo(position);
@@ -156,7 +105,7 @@ bool RecordFile::updateIfUnchanged(qint64 position, QByteArrayView record,
 }
 
 qint64 RecordFile::append(QByteArrayView record) {
-    WriteLock lock(m_device.get());
+    FileLock lock(m_device.get());
     const qint64 position = count() + 1;
     seekTo(position);
     writeRecord(record);
@@ -164,7 +113,7 @@ qint64 RecordFile::append(QByteArrayView record) {
 }
 
 qint64 RecordFile::appendAll(int count, const std::function<QByteArray(int)>& record) {
-    WriteLock lock(m_device.get());
+    FileLock lock(m_device.get());
     const qint64 first = RecordFile::count() + 1;
     seekTo(first);
     constexpr qsizetype kBlockBytes = 1 << 20;
@@ -195,7 +144,7 @@ qint64 RecordFile::wholeRecordBytes(const QString& path, int recordSize) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw RecordFileError("cannot open");
-    WriteLock lock(&file, WriteLock::Mode::Shared);
+    FileLock lock(&file, FileLock::Mode::Shared);
     const qint64 size = file.size();
     return size - size % recordSize;
 }

@@ -90,18 +90,12 @@ private slots:
 
     void encode_fieldsAtTheirOffsets() {
         const QByteArray r = sampleEntry().encode();
-        QCOMPARE(r.mid(0, 3), QByteArray("\x02"
-                                         "05"));
+        QCOMPARE(r.mid(0, 3), QByteArray("\00205"));
         QCOMPARE(r.mid(3, 6), QByteArray("\x05Marzo"));
-        QCOMPARE(r.mid(19, 11), QByteArray("\x0A"
-                                           "05/03/2014"));
-        QCOMPARE(r.mid(336, 8), QByteArray("\x07"
-                                           "AB123CD"));
-        QCOMPARE(r.mid(911, 6), QByteArray("\x05"
-                                           "45,50"));
-        QCOMPARE(r.mid(1376, 6), QByteArray("\x05"
-                                            "citt\xE0",
-                                            6));
+        QCOMPARE(r.mid(19, 11), QByteArray("\01205/03/2014"));
+        QCOMPARE(r.mid(336, 8), QByteArray("\007AB123CD"));
+        QCOMPARE(r.mid(911, 6), QByteArray("\00545,50"));
+        QCOMPARE(r.mid(1376, 6), QByteArray("\005citt\xE0", 6));
         QCOMPARE(C::decode(r).values, sampleEntry().values);
         QCOMPARE(C::fieldOf(r, C::Causale), QStringLiteral("Cambio olio"));
     }

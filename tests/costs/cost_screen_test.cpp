@@ -260,28 +260,17 @@ private slots:
         QByteArray bytes = fixtures::readFile(path);
         QCOMPARE(bytes.size(), 2 * 1627);
         const QByteArray r = bytes.mid(1627);
-        QCOMPARE(r.mid(0, 3), QByteArray("\x02"
-                                         "29"));
-        QCOMPARE(r.mid(3, 9), QByteArray("\x08"
-                                         "Febbraio"));
-        QCOMPARE(r.mid(14, 5), QByteArray("\x04"
-                                          "2024"));
-        QCOMPARE(r.mid(19, 11), QByteArray("\x0A"
-                                           "29/02/2024"));
-        QCOMPARE(r.mid(81, 12), QByteArray("\x0B"
-                                           "Autovettura"));
-        QCOMPARE(r.mid(132, 5), QByteArray("\x04"
-                                           "Fiat"));
-        QCOMPARE(r.mid(336, 8), QByteArray("\x07"
-                                           "AB123CD"));
-        QCOMPARE(r.mid(367, 12), QByteArray("\x0B"
-                                            "Cambio olio"));
-        QCOMPARE(r.mid(911, 16), QByteArray("\x0F"
-                                            "123456789012345"));
+        QCOMPARE(r.mid(0, 3), QByteArray("\00229"));
+        QCOMPARE(r.mid(3, 9), QByteArray("\010Febbraio"));
+        QCOMPARE(r.mid(14, 5), QByteArray("\0042024"));
+        QCOMPARE(r.mid(19, 11), QByteArray("\01229/02/2024"));
+        QCOMPARE(r.mid(81, 12), QByteArray("\013Autovettura"));
+        QCOMPARE(r.mid(132, 5), QByteArray("\004Fiat"));
+        QCOMPARE(r.mid(336, 8), QByteArray("\007AB123CD"));
+        QCOMPARE(r.mid(367, 12), QByteArray("\013Cambio olio"));
+        QCOMPARE(r.mid(911, 16), QByteArray("\017123456789012345"));
         QCOMPARE(r.mid(1373, 3), QByteArray("\x02\x53\xEC", 3));
-        QCOMPARE(r.mid(1376, 6), QByteArray("\x05"
-                                            "citt\xE0",
-                                            6)); // trimmed
+        QCOMPARE(r.mid(1376, 6), QByteArray("\005citt\xE0", 6)); // trimmed
 
         // The same entry again: written over its own record.
         app.dialogs().clear();

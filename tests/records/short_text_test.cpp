@@ -14,37 +14,17 @@ private slots:
         QTest::addColumn<QByteArray>("stored");
         QTest::addColumn<QString>("readBack");
         const QString ten = QStringLiteral("ABCDEFGHIJ");
-        QTest::newRow("exactly N") << ten
-                                   << QByteArray("\x0A"
-                                                 "ABCDEFGHIJ",
-                                                 11)
-                                   << ten;
-        QTest::newRow("N+1 loses the last") << ten + u'K'
-                                            << QByteArray("\x0A"
-                                                          "ABCDEFGHIJ",
-                                                          11)
-                                            << ten;
-        QTest::newRow("blanks around") << QStringLiteral(" \t AB C \r\n")
-                                       << QByteArray("\x04"
-                                                     "AB C",
-                                                     5)
+        QTest::newRow("exactly N") << ten << QByteArray("\012ABCDEFGHIJ", 11) << ten;
+        QTest::newRow("N+1 loses the last") << ten + u'K' << QByteArray("\012ABCDEFGHIJ", 11) << ten;
+        QTest::newRow("blanks around") << QStringLiteral(" \t AB C \r\n") << QByteArray("\004AB C", 5)
                                        << QStringLiteral("AB C");
-        QTest::newRow("trim before cut") << QStringLiteral("     ABCDEFGHIJKL")
-                                         << QByteArray("\x0A"
-                                                       "ABCDEFGHIJ",
-                                                       11)
+        QTest::newRow("trim before cut") << QStringLiteral("     ABCDEFGHIJKL") << QByteArray("\012ABCDEFGHIJ", 11)
                                          << ten;
-        QTest::newRow("accented") << QStringLiteral("Città è")
-                                  << QByteArray("\x07"
-                                                "Citt\xE0 \xE8",
-                                                8)
+        QTest::newRow("accented") << QStringLiteral("Città è") << QByteArray("\007Citt\xE0 \xE8", 8)
                                   << QStringLiteral("Città è");
         QTest::newRow("euro sign") << QStringLiteral("€ 5") << QByteArray("\x03\x80 5", 4) << QStringLiteral("€ 5");
-        QTest::newRow("outside the code page") << QStringLiteral("a\u4E2Db")
-                                               << QByteArray("\x03"
-                                                             "a?b",
-                                                             4)
-                                               << QStringLiteral("a?b");
+        QTest::newRow("outside the code page")
+            << QStringLiteral("a\u4E2Db") << QByteArray("\003a?b", 4) << QStringLiteral("a?b");
         QTest::newRow("empty") << QString() << QByteArray("\x00", 1) << QString();
     }
     void roundTrip() {
@@ -60,9 +40,7 @@ private slots:
     }
 
     void oversizedLengthByte_readsCapacity() {
-        const QByteArray field("\xFF"
-                               "ABCDEFGHIJ",
-                               11);
+        const QByteArray field("\377ABCDEFGHIJ", 11);
         QCOMPARE(short_text::read(field, 10), QStringLiteral("ABCDEFGHIJ"));
     }
 
