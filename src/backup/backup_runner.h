@@ -23,8 +23,9 @@ public:
     enum class Job { Automatic, OnRequest, Restore, Verify };
 
     explicit BackupRunner(AppContext& ctx, QObject* parent = nullptr);
-    // Waits for a restore still running; a backup still running is abandoned (its archive is
-    // never committed, the earlier backups stay as they are), so closing never waits for it.
+    // Waits for a restore still running; any other job still running is abandoned (a backup's
+    // archive is never committed, the earlier backups stay as they are). Quitting the
+    // application runs atClose() before this, which lets a backup finish.
     ~BackupRunner() override;
 
     // After the password: a warning when the newest backup is too old, and a backup in the
@@ -33,8 +34,8 @@ public:
     // What the watch timer runs every few minutes: an automatic backup when the data changed
     // since the last backup taken here and isDueWhileOpen() says so. True when one started.
     bool checkWhileOpen();
-    // When the program closes: a check still running is dropped; a backup of changes that no
-    // backup holds yet is taken, and waited for.
+    // When the application quits: a check still running is dropped, a backup running is waited
+    // for, and a backup of changes that no backup holds yet is taken and waited for.
     void atClose();
 
     bool isRunning() const { return m_thread != nullptr; }
