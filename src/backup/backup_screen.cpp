@@ -187,7 +187,11 @@ void BackupScreen::restoreChosen() {
                                  "programma che usano questa cartella dei dati devono essere chiuse.")
                       .arg(s.takenAt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")))))
         return;
-    m_runner.startRestore(s.path);
+    // While the question was up, the watch may have started a backup of changes.
+    if (!m_runner.startRestore(s.path))
+        m_ctx.dialogs->notice(this, NoticeKind::Warning,
+                              QStringLiteral("È in corso un backup dei dati: il ripristino si potrà avviare quando "
+                                             "sarà finito."));
 }
 
 void BackupScreen::verifyChosen() {

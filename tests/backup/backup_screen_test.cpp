@@ -193,6 +193,30 @@ private slots:
         }
     }
 
+    // The watch may start a backup while the restore question is up: the restore is then not
+    // silently dropped.
+    void restoreAnsweredWhileABackupStarts_isToldNotDropped() {
+        AppHarness app;
+        app.writeDeliveredPasswordStore();
+        app.clock().set(kNow);
+        QVERIFY(backup::takeBackup(app.dir(), kNow.addDays(-1)).ok);
+        BackupScreen* screen = openBackupScreen(app);
+        QVERIFY(screen && !screen->isLoading());
+        screen->findChild<QTableView*>(QStringLiteral("grdBackup"))->selectRow(0);
+        BackupRunner& runner = app.program().backups();
+        app.dialogs().onPrompt = [&runner](const Prompt& prompt) {
+            if (prompt.kind == QLatin1String("question"))
+                runner.startBackup(BackupRunner::Job::Automatic);
+        };
+        app.dialogs().queue(true);
+        AppHarness::click(screen->findChild<QWidget*>(QStringLiteral("cmdRipristina")));
+        QCOMPARE(runner.job(), BackupRunner::Job::Automatic);
+        runner.waitForEnd();
+        QCOMPARE(app.dialogs().texts().size(), 2);
+        QCOMPARE(app.dialogs().texts().last(),
+                 QStringLiteral("È in corso un backup dei dati: il ripristino si potrà avviare quando sarà finito."));
+    }
+
     void automaticBackupThatFails_tellsWhy() {
         AppHarness app;
         app.writeDeliveredPasswordStore();
