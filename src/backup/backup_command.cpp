@@ -8,13 +8,20 @@
 namespace backup {
 
 int runBackupCommand(const QString& programDir, const QDateTime& now, QTextStream& out, QTextStream& err) {
-    const Outcome outcome = takeBackup(programDir, now);
+    // A scheduled job: nobody asked for this one at the screen.
+    const Outcome outcome = takeBackup(programDir, now, nullptr, {Occasion::Automatic, {}});
     if (!outcome.ok) {
         err << QStringLiteral("Backup non riuscito: %1.").arg(outcome.error) << Qt::endl;
         return 1;
     }
     out << QStringLiteral("Backup eseguito: %1").arg(QDir::toNativeSeparators(outcome.path)) << Qt::endl;
     return 0;
+}
+
+int runVerifyCommand(const QString& archivePath, QTextStream& out, QTextStream& err) {
+    const ArchiveCheck check = checkArchive(archivePath);
+    (check.problem ? err : out) << verdictText(archivePath, check) << Qt::endl;
+    return check.problem ? 1 : 0;
 }
 
 } // namespace backup

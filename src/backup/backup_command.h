@@ -11,4 +11,8 @@ namespace backup {
 // returns 1 after one Italian line on `err` saying why.
 int runBackupCommand(const QString& programDir, const QDateTime& now, QTextStream& out, QTextStream& err);
 
+// `vestrano --verify-backup ARCHIVIO`: reads the archive through and returns 0 after one line on
+// `out` when it is sound, or 1 after one line on `err` saying what is wrong.
+int runVerifyCommand(const QString& archivePath, QTextStream& out, QTextStream& err);
+
 } // namespace backup

@@ -7,6 +7,10 @@
 // store, the photos and the attached files. Nothing else of the folder is saved or restored.
 namespace backup {
 
+// The archive entry listing what a backup holds (its manifest): a name no file of the data
+// folder can have.
+inline constexpr const char* kManifestName = "MANIFEST.vestrano";
+
 struct Item {
     QString entryName;  // name inside the archive, '/'-separated, relative to the data folder
     QString path;       // the file in the data folder

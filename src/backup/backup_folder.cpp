@@ -4,7 +4,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 
@@ -45,11 +47,16 @@ QList<BackupFile> listIn(const QString& programDir) {
     return found;
 }
 
-std::optional<QDateTime> newestIn(const QString& programDir) {
-    const QList<BackupFile> all = listIn(programDir);
-    if (all.isEmpty())
-        return std::nullopt;
-    return all.first().takenAt;
+std::optional<BackupFile> newestFileIn(const QString& programDir, const QDateTime& now) {
+    for (const BackupFile& file : listIn(programDir))
+        if (file.takenAt <= now)
+            return file;
+    return std::nullopt;
+}
+
+std::optional<QDateTime> newestIn(const QString& programDir, const QDateTime& now) {
+    const std::optional<BackupFile> newest = newestFileIn(programDir, now);
+    return newest ? std::optional<QDateTime>(newest->takenAt) : std::nullopt;
 }
 
 bool isDue(const std::optional<QDateTime>& newest, const QDateTime& now) {
@@ -68,10 +75,32 @@ QString freePathFor(const QString& programDir, QDateTime now) {
     return dir.filePath(fileNameFor(now));
 }
 
-void rotate(const QString& programDir, int kept) {
-    const QList<BackupFile> all = listIn(programDir);
-    for (qsizetype i = kept; i < all.size(); ++i)
-        QFile::remove(all[i].path);
+QStringList expiredAmong(const QList<BackupFile>& all, const QDateTime& now, const QStringList& keep) {
+    QSet<QString> kept;
+    for (const QString& path : keep)
+        kept.insert(QFileInfo(path).fileName());
+    const auto monthOf = [](const QDate& date) { return date.year() * 12 + date.month() - 1; };
+    const int thisMonth = monthOf(now.date());
+    QSet<int> monthsSeen;
+    int counted = 0;
+    QStringList expired;
+    for (const BackupFile& file : all) {
+        if (file.takenAt > now)
+            continue;
+        const int month = monthOf(file.takenAt.date());
+        const bool newestOfItsMonth = !monthsSeen.contains(month);
+        monthsSeen.insert(month);
+        if (++counted <= kKept || (newestOfItsMonth && thisMonth - month < kMonthsKept) ||
+            kept.contains(QFileInfo(file.path).fileName()))
+            continue;
+        expired.append(file.path);
+    }
+    return expired;
+}
+
+void rotate(const QString& programDir, const QDateTime& now, const QStringList& keep) {
+    for (const QString& path : expiredAmong(listIn(programDir), now, keep))
+        QFile::remove(path);
 }
 
 } // namespace backup

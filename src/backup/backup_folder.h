@@ -10,7 +10,8 @@
 // when it was taken. Only complete, verified archives ever carry such a name.
 namespace backup {
 
-inline constexpr int kKept = 30;
+inline constexpr int kKept = 30;       // the newest backups, whatever their age
+inline constexpr int kMonthsKept = 12; // and the newest of each month back this far
 inline constexpr int kAutomaticAfterHours = 24;
 inline constexpr int kWarnAfterDays = 7;
 
@@ -25,7 +26,10 @@ std::optional<QDateTime> takenAtOf(const QString& fileName);
 
 // The backups in the folder, newest first.
 QList<BackupFile> listIn(const QString& programDir);
-std::optional<QDateTime> newestIn(const QString& programDir);
+// The newest backup taken up to `now`. A name dated later comes from a copy of the program whose
+// clock is ahead: it says nothing about how recent the data's last backup is.
+std::optional<BackupFile> newestFileIn(const QString& programDir, const QDateTime& now);
+std::optional<QDateTime> newestIn(const QString& programDir, const QDateTime& now);
 
 // A new backup is due when there is none or the newest is 24 hours old.
 bool isDue(const std::optional<QDateTime>& newest, const QDateTime& now);
@@ -34,7 +38,11 @@ bool isOverdue(const std::optional<QDateTime>& newest, const QDateTime& now);
 
 // A path for a backup taken at `now` that no other backup has.
 QString freePathFor(const QString& programDir, QDateTime now);
-// Removes the oldest backups beyond the newest `kept`.
-void rotate(const QString& programDir, int kept = kKept);
+// The backups to remove from `all` (newest first): every one dated up to `now` beyond the newest
+// kKept, except the newest of each of the last kMonthsKept months and those in `keep`. Names
+// dated after `now` are neither counted nor removed: the copy whose clock wrote them rotates them.
+QStringList expiredAmong(const QList<BackupFile>& all, const QDateTime& now, const QStringList& keep);
+// Removes the backups expiredAmong() names.
+void rotate(const QString& programDir, const QDateTime& now, const QStringList& keep = {});
 
 } // namespace backup

@@ -37,7 +37,7 @@ bool syncToDisk(const QString& path) {
     return ok;
 }
 
-Outcome takeBackup(const QString& programDir, const QDateTime& now, Progress* progress) {
+Outcome takeBackup(const QString& programDir, const QDateTime& now, Progress* progress, const BackupOptions& options) {
     Outcome out;
     QString problem;
     const QList<Item> items = itemsIn(programDir, &problem);
@@ -77,26 +77,30 @@ Outcome takeBackup(const QString& programDir, const QDateTime& now, Progress* pr
 
     QList<Entry> written;
     QString why;
-    if (!writeArchive(temporary, items, progress, &written, why))
+    const ClosingEntry manifest{QString::fromLatin1(kManifestName),
+                                [&](const QList<Entry>& files) { return manifestText(options.occasion, now, files); }};
+    if (!writeArchive(temporary, items, progress, &written, why, &manifest))
         return fail(why);
     if (!syncToDisk(temporary))
         return fail(systemReason(errno));
 
     ArchiveReader reader(temporary);
-    if (!reader.isOpen())
-        return fail(QStringLiteral("l'archivio scritto non si rilegge: %1").arg(reader.error()));
-    bool same = reader.entries().size() == written.size();
+    const ArchiveCheck check = checkArchive(reader, progress);
+    if (!check.opened)
+        return fail(QStringLiteral("l'archivio scritto non si rilegge: %1").arg(*check.problem));
+    if (check.problem)
+        return fail(QStringLiteral("l'archivio scritto non supera la verifica: %1").arg(*check.problem));
+    bool same = check.hasManifest && check.files.size() == written.size();
     for (qsizetype i = 0; same && i < written.size(); ++i)
-        same = reader.entries()[i].name == written[i].name && reader.entries()[i].size == written[i].size;
+        same = check.files[i].name == written[i].name && check.files[i].size == written[i].size &&
+               check.files[i].sha256 == written[i].sha256;
     if (!same)
         return fail(QStringLiteral("l'archivio scritto non corrisponde ai file salvati"));
-    if (!reader.verifyAll(why, progress))
-        return fail(QStringLiteral("l'archivio scritto non supera la verifica: %1").arg(why));
 
     if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(finalPath).constData()) != 0)
         return fail(systemReason(errno));
     syncToDisk(folderPath);
-    rotate(programDir);
+    rotate(programDir, now, options.keep + QStringList{finalPath});
     out.ok = true;
     out.path = finalPath;
     return out;

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "backup/backup_manifest.h"
 #include "backup/zip_archive.h"
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 namespace backup {
 
@@ -12,12 +14,21 @@ struct Outcome {
     QString path;             // the new backup (for a restore: the backup of the data as it was before)
     QString error;            // why not, in Italian
     bool dataChanged = false; // a failed restore that could not put every file back
+    QString report;           // for a check of a backup: the verdict told to the user
 };
 
-// Takes one backup of the data folder. The archive is written under a temporary name in the
-// Backup folder, synced, read back entry by entry (CRCs), and only then given its dated name;
-// then only the newest backups are kept. A failure leaves every older backup as it was.
-Outcome takeBackup(const QString& programDir, const QDateTime& now, Progress* progress = nullptr);
+struct BackupOptions {
+    Occasion occasion = Occasion::OnRequest;
+    // Backups the rotation after this one must not remove (the archive being restored).
+    QStringList keep;
+};
+
+// Takes one backup of the data folder. The archive, with its manifest, is written under a
+// temporary name in the Backup folder, synced, read back whole and compared with what went in
+// (CRCs and SHA-256), and only then given its dated name; then the rotation runs, which never
+// removes this backup. A failure leaves every older backup as it was.
+Outcome takeBackup(const QString& programDir, const QDateTime& now, Progress* progress = nullptr,
+                   const BackupOptions& options = {});
 
 // Syncs a file or a folder entry to disk; false when the system refuses.
 bool syncToDisk(const QString& path);

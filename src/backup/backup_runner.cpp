@@ -2,9 +2,12 @@
 
 #include "app/app_context.h"
 #include "backup/backup_folder.h"
+#include "backup/backup_manifest.h"
+#include "backup/backup_triggers.h"
 #include "backup/restore_job.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QThread>
@@ -22,6 +25,10 @@ QWidget* noticeParent() {
 BackupRunner::BackupRunner(AppContext& ctx, QObject* parent) : QObject(parent), m_ctx(ctx) {
     m_tick.setInterval(100);
     connect(&m_tick, &QTimer::timeout, this, [this] { emit progressed(percent()); });
+    m_watch.setInterval(backup::kWatchMinutes * 60 * 1000);
+    connect(&m_watch, &QTimer::timeout, this, &BackupRunner::checkWhileOpen);
+    if (QCoreApplication* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &BackupRunner::atClose);
 }
 
 BackupRunner::~BackupRunner() {
@@ -35,7 +42,9 @@ BackupRunner::~BackupRunner() {
 
 void BackupRunner::atLogin(QWidget* screen) {
     const QDateTime now = m_ctx.clock->now();
-    const auto newest = backup::newestIn(m_ctx.programDir);
+    const auto newest = backup::newestIn(m_ctx.programDir, now);
+    m_baseline = backup::dataStateOf(m_ctx.programDir);
+    m_watch.start();
     if (backup::isDue(newest, now))
         startBackup(Job::Automatic);
     if (backup::isOverdue(newest, now))
@@ -46,10 +55,72 @@ void BackupRunner::atLogin(QWidget* screen) {
                                   .arg(newest->daysTo(now)));
 }
 
+bool BackupRunner::checkWhileOpen() {
+    if (!m_baseline || isRunning())
+        return false;
+    const QDateTime now = m_ctx.clock->now();
+    const bool changed = backup::dataStateOf(m_ctx.programDir) != *m_baseline;
+    if (!changed)
+        return false;
+    const auto newest = backup::newestFileIn(m_ctx.programDir, now);
+    const bool holding = newest && newestHoldsData(newest->path);
+    if (!backup::isDueWhileOpen(changed, newest ? std::optional(newest->takenAt) : std::nullopt, holding, now))
+        return false;
+    return startBackup(Job::Automatic);
+}
+
+bool BackupRunner::newestHoldsData(const QString& path) {
+    if (path != m_newestSeen) {
+        m_newestSeen = path;
+        m_newestHoldsData = backup::holdsData(path);
+    }
+    return m_newestHoldsData;
+}
+
+void BackupRunner::atClose() {
+    m_watch.stop();
+    if (isRunning() && m_job == Job::Verify)
+        m_progress.abandoned = true;
+    waitForEnd();
+    if (m_baseline && backup::dataStateOf(m_ctx.programDir) != *m_baseline && startBackup(Job::Automatic))
+        waitForEnd();
+}
+
+QString BackupRunner::activityText(Job job) {
+    switch (job) {
+    case Job::Restore:
+        return QStringLiteral("Ripristino in corso...");
+    case Job::Verify:
+        return QStringLiteral("Verifica in corso...");
+    case Job::Automatic:
+    case Job::OnRequest:
+        break;
+    }
+    return QStringLiteral("Backup in corso...");
+}
+
 bool BackupRunner::startBackup(Job job) {
     const QString dir = m_ctx.programDir;
     const QDateTime now = m_ctx.clock->now();
-    return start(job, [dir, now](backup::Progress* progress) { return backup::takeBackup(dir, now, progress); });
+    const backup::BackupOptions options{
+        job == Job::Automatic ? backup::Occasion::Automatic : backup::Occasion::OnRequest, {}};
+    if (isRunning())
+        return false;
+    m_startState = backup::dataStateOf(dir);
+    return start(job, [dir, now, options](backup::Progress* progress) {
+        return backup::takeBackup(dir, now, progress, options);
+    });
+}
+
+bool BackupRunner::startVerify(const QString& archivePath) {
+    return start(Job::Verify, [archivePath](backup::Progress* progress) {
+        const backup::ArchiveCheck check = backup::checkArchive(archivePath, progress);
+        backup::Outcome outcome;
+        outcome.ok = !check.problem;
+        outcome.path = archivePath;
+        outcome.report = backup::verdictText(archivePath, check);
+        return outcome;
+    });
 }
 
 bool BackupRunner::startRestore(const QString& archivePath) {
@@ -98,6 +169,10 @@ void BackupRunner::end(Job job, const backup::Outcome& outcome) {
     m_thread->wait();
     m_thread.reset();
     m_tick.stop();
+    if (outcome.ok && m_baseline && (job == Job::Automatic || job == Job::OnRequest))
+        m_baseline = m_startState;
+    else if (outcome.ok && m_baseline && job == Job::Restore)
+        m_baseline = backup::dataStateOf(m_ctx.programDir); // the restored data is in the chosen backup
     emit finished(job, outcome.ok);
 
     const QString name = QFileInfo(outcome.path).fileName();
@@ -129,6 +204,13 @@ void BackupRunner::end(Job job, const backup::Outcome& outcome) {
             text = QStringLiteral("Il ripristino non è riuscito: %1.").arg(outcome.error);
             if (!outcome.dataChanged)
                 text += QStringLiteral("\n\r\n\rI dati attuali non sono stati modificati.");
+        }
+        break;
+    case Job::Verify:
+        // A check dropped at closing has nothing to tell.
+        if (!m_progress.abandoned) {
+            kind = outcome.ok ? NoticeKind::Information : NoticeKind::Error;
+            text = outcome.report;
         }
         break;
     }

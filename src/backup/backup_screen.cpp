@@ -46,18 +46,23 @@ BackupScreen::BackupScreen(AppContext& ctx, QWidget* opener, BackupRunner& runne
     m_restoreButton = screen_parts::pictureButton(this, QStringLiteral("cmdRipristina"), QRect(220, 20, 190, 36),
                                                   art::buttonPicture(QSize(190, 36), QStringLiteral("Ripristina")),
                                                   QStringLiteral("Ripristina"));
+    m_verifyButton = screen_parts::pictureButton(this, QStringLiteral("cmdVerifica"), QRect(420, 20, 190, 36),
+                                                 art::buttonPicture(QSize(190, 36), QStringLiteral("Verifica")),
+                                                 QStringLiteral("Verifica"));
     hints->add(m_backupButton, QStringLiteral("Salva ora una copia di tutti i dati nella cartella Backup."));
     hints->add(m_restoreButton, QStringLiteral("Rimette i dati come erano al momento del backup scelto."));
+    hints->add(m_verifyButton,
+               QStringLiteral("Rilegge per intero il backup scelto e controlla che ogni file sia integro."));
 
     QWidget* container = frame.work;
     screen_parts::label(container, QStringLiteral("lblCartella"), QRect(8, 4, 826, 22),
                         QStringLiteral("Cartella: %1").arg(QDir::toNativeSeparators(backup::folderIn(ctx.programDir))),
                         {QFont(QStringLiteral("Tahoma"), 9), QColor(0x20, 0x30, 0x60)});
 
-    m_model = new QStandardItemModel(0, 6, this);
+    m_model = new QStandardItemModel(0, 7, this);
     m_model->setHorizontalHeaderLabels({QStringLiteral("Data del backup"), QStringLiteral("Dimensione"),
                                         QStringLiteral("Schede"), QStringLiteral("Costi per anno"),
-                                        QStringLiteral("Foto"), QStringLiteral("Allegati")});
+                                        QStringLiteral("Foto"), QStringLiteral("Allegati"), QStringLiteral("Tipo")});
     m_grid = new QTableView(container);
     m_grid->setObjectName(QStringLiteral("grdBackup"));
     m_grid->setGeometry(6, 28, 830, 406);
@@ -71,20 +76,20 @@ BackupScreen::BackupScreen(AppContext& ctx, QWidget* opener, BackupRunner& runne
     m_grid->verticalHeader()->setDefaultSectionSize(21);
     m_grid->horizontalHeader()->setHighlightSections(false);
     m_grid->horizontalHeader()->setStretchLastSection(true);
-    const int widths[] = {150, 90, 70, 340, 60};
-    for (int i = 0; i < 5; ++i)
+    const int widths[] = {140, 80, 60, 250, 50, 60};
+    for (int i = 0; i < 6; ++i)
         m_grid->setColumnWidth(i, widths[i]);
     hints->addBackground(m_grid->viewport());
 
     connect(m_backupButton, &QPushButton::clicked, this,
             [this] { m_runner.startBackup(BackupRunner::Job::OnRequest); });
     connect(m_restoreButton, &QPushButton::clicked, this, [this] { restoreChosen(); });
+    connect(m_verifyButton, &QPushButton::clicked, this, [this] { verifyChosen(); });
     connect(frame.help, &QPushButton::clicked, this, [this] { help::openTopic(m_ctx, this, help::Topic::Backup); });
     connect(m_grid->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { updateButtons(); });
 
     connect(&m_runner, &BackupRunner::started, this, [this](BackupRunner::Job job) {
-        m_activity = job == BackupRunner::Job::Restore ? QStringLiteral("Ripristino in corso...")
-                                                       : QStringLiteral("Backup in corso...");
+        m_activity = BackupRunner::activityText(job);
         m_bar->show();
         updateButtons();
     });
@@ -95,7 +100,7 @@ BackupScreen::BackupScreen(AppContext& ctx, QWidget* opener, BackupRunner& runne
         loadList();
     });
     if (m_runner.isRunning()) {
-        m_activity = QStringLiteral("Backup in corso...");
+        m_activity = BackupRunner::activityText(m_runner.job());
         m_bar->show();
         showProgress(m_runner.percent());
     }
@@ -150,7 +155,10 @@ void BackupScreen::showList(const QList<backup::Summary>& backups) {
         } else {
             cell(QString());
             cell(QStringLiteral("archivio non leggibile"));
+            cell(QString());
+            cell(QString());
         }
+        cell(backup::occasionText(s.occasion));
         m_model->appendRow(row);
     }
     m_loading = false;
@@ -164,6 +172,8 @@ void BackupScreen::updateButtons() {
     const QModelIndexList chosen = m_grid->selectionModel()->selectedRows();
     m_restoreButton->setEnabled(idle && !m_loading && !chosen.isEmpty() &&
                                 m_backups.value(chosen.first().row()).readable);
+    // An unreadable archive can be checked too: the check says what is wrong with it.
+    m_verifyButton->setEnabled(idle && !m_loading && !chosen.isEmpty());
 }
 
 void BackupScreen::restoreChosen() {
@@ -177,5 +187,16 @@ void BackupScreen::restoreChosen() {
                                  "programma che usano questa cartella dei dati devono essere chiuse.")
                       .arg(s.takenAt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")))))
         return;
-    m_runner.startRestore(s.path);
+    // While the question was up, the watch may have started a backup of changes.
+    if (!m_runner.startRestore(s.path))
+        m_ctx.dialogs->notice(this, NoticeKind::Warning,
+                              QStringLiteral("È in corso un backup dei dati: il ripristino si potrà avviare quando "
+                                             "sarà finito."));
+}
+
+void BackupScreen::verifyChosen() {
+    const QModelIndexList chosen = m_grid->selectionModel()->selectedRows();
+    if (chosen.isEmpty())
+        return;
+    m_runner.startVerify(m_backups.value(chosen.first().row()).path);
 }

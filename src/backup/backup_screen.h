@@ -12,7 +12,7 @@ class QPushButton;
 class QStandardItemModel;
 class QTableView;
 
-// frmBackup: the backups of the data folder, a backup on request, and a restore.
+// frmBackup: the backups of the data folder, a backup on request, a check of one, and a restore.
 class BackupScreen : public DialogScreen {
     Q_OBJECT
 public:
@@ -33,6 +33,7 @@ private:
     void loadList();
     void showList(const QList<backup::Summary>& backups);
     void restoreChosen();
+    void verifyChosen();
     void updateButtons();
     void showProgress(int percent);
 
@@ -43,6 +44,7 @@ private:
     QTableView* m_grid = nullptr;
     QPushButton* m_backupButton = nullptr;
     QPushButton* m_restoreButton = nullptr;
+    QPushButton* m_verifyButton = nullptr;
     QLabel* m_info = nullptr;
     QProgressBar* m_bar = nullptr;
     QString m_activity;

@@ -18,10 +18,11 @@ Summary summarise(const BackupFile& file) {
     s.path = file.path;
     s.takenAt = file.takenAt;
     s.bytes = QFileInfo(file.path).size();
-    const ArchiveReader archive(file.path);
+    ArchiveReader archive(file.path);
     if (!archive.isOpen())
         return s;
     s.readable = true;
+    s.occasion = occasionOf(archive);
     const QString photos = QString::fromLatin1(vehicle_photo::kFolder) + u'/';
     const QString attachments = QString::fromLatin1(attachment_files::kFolder) + u'/';
     for (const Entry& entry : archive.entries()) {

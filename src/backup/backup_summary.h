@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backup/backup_folder.h"
+#include "backup/backup_manifest.h"
 
 #include <QList>
 #include <QPair>
@@ -18,6 +19,7 @@ struct Summary {
     QList<QPair<QString, qint64>> entriesByYear; // year, cost entries; in year order
     int photos = 0;
     int attachments = 0;
+    Occasion occasion = Occasion::Unknown;
 };
 
 Summary summarise(const BackupFile& file);

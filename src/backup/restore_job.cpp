@@ -146,7 +146,7 @@ Outcome restoreBackup(const QString& programDir, const QString& archivePath, con
             return fail(QStringLiteral("%1: %2").arg(entry.name, why));
     }
 
-    const Outcome before = takeBackup(programDir, now, progress);
+    const Outcome before = takeBackup(programDir, now, progress, {Occasion::BeforeRestore, {archivePath}});
     if (!before.ok)
         return fail(QStringLiteral("il backup dei dati attuali non è riuscito: %1").arg(before.error));
     out.path = before.path;

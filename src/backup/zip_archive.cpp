@@ -3,6 +3,8 @@
 #include "backup/backup_errors.h"
 #include "records/record_file.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +12,7 @@
 #include <zip.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace backup {
 
@@ -30,20 +33,16 @@ bool isCompressedAlready(const QString& name) {
     return suffixes.contains(QFileInfo(name).suffix().toLower());
 }
 
-// One file of the data folder as a libzip source. Its length is fixed when libzip first asks
-// (for record files, under the append lock) and exactly that many bytes are read.
-struct FileSource {
-    Item item;
-    Progress* progress = nullptr;
+// What every libzip source function of ours shares: its error, told in words at the first
+// failure, and the commands besides reading.
+struct Source {
     QString* reason = nullptr; // the first failure, in words the user can read
-    qint64* writtenSize = nullptr;
-    qint64 length = -1;
-    QFile file;
-    qint64 done = 0;
     zip_error_t error{};
 
-    FileSource() { zip_error_init(&error); }
-    ~FileSource() { zip_error_fini(&error); }
+    Source() { zip_error_init(&error); }
+    virtual ~Source() { zip_error_fini(&error); }
+    Source(const Source&) = delete;
+    Source& operator=(const Source&) = delete;
 
     zip_int64_t fail(int zipCode, const QString& why) {
         if (reason && reason->isEmpty())
@@ -51,6 +50,58 @@ struct FileSource {
         zip_error_set(&error, zipCode, 0);
         return -1;
     }
+
+    virtual zip_int64_t handleData(void* data, zip_uint64_t len, zip_source_cmd_t cmd) = 0;
+
+    zip_int64_t handle(void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
+        switch (cmd) {
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&error, data, len);
+        case ZIP_SOURCE_FREE:
+            delete this;
+            return 0;
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                                  ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+        case ZIP_SOURCE_STAT:
+        case ZIP_SOURCE_OPEN:
+        case ZIP_SOURCE_READ:
+        case ZIP_SOURCE_CLOSE:
+            return handleData(data, len, cmd);
+        default:
+            zip_error_set(&error, ZIP_ER_OPNOTSUPP, 0);
+            return -1;
+        }
+    }
+
+    zip_int64_t stat(void* data, zip_uint64_t len, qint64 size, qint64 mtime) {
+        auto* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, len, &error);
+        if (!st)
+            return -1;
+        zip_stat_init(st);
+        st->size = static_cast<zip_uint64_t>(size);
+        st->mtime = mtime;
+        st->valid |= ZIP_STAT_SIZE | ZIP_STAT_MTIME;
+        return sizeof(zip_stat_t);
+    }
+
+    static zip_int64_t callback(void* self, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
+        return static_cast<Source*>(self)->handle(data, len, cmd);
+    }
+};
+
+// One file of the data folder as a libzip source. Its length is fixed when libzip first asks
+// (for record files, under the append lock) and exactly that many bytes are read; their
+// SHA-256 is taken on the way.
+struct FileSource : Source {
+    Item item;
+    Progress* progress = nullptr;
+    qint64* writtenSize = nullptr;
+    QByteArray* writtenHash = nullptr;
+    qint64 length = -1;
+    QFile file;
+    qint64 done = 0;
+    QCryptographicHash hash{QCryptographicHash::Sha256};
 
     bool measure() {
         if (length >= 0)
@@ -71,23 +122,17 @@ struct FileSource {
             length = info.size();
         }
         *writtenSize = length;
+        if (length == 0) // libzip may never read an empty file
+            *writtenHash = QCryptographicHash::hash({}, QCryptographicHash::Sha256);
         return true;
     }
 
-    zip_int64_t handle(void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
+    zip_int64_t handleData(void* data, zip_uint64_t len, zip_source_cmd_t cmd) override {
         switch (cmd) {
-        case ZIP_SOURCE_STAT: {
-            auto* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, len, &error);
-            if (!st)
-                return -1;
+        case ZIP_SOURCE_STAT:
             if (!measure())
                 return -1;
-            zip_stat_init(st);
-            st->size = static_cast<zip_uint64_t>(length);
-            st->mtime = QFileInfo(item.path).lastModified().toSecsSinceEpoch();
-            st->valid |= ZIP_STAT_SIZE | ZIP_STAT_MTIME;
-            return sizeof(zip_stat_t);
-        }
+            return stat(data, len, length, QFileInfo(item.path).lastModified().toSecsSinceEpoch());
         case ZIP_SOURCE_OPEN:
             if (!measure())
                 return -1;
@@ -99,6 +144,7 @@ struct FileSource {
             if (item.recordSize == 0 ? file.size() != length : file.size() < length)
                 return fail(ZIP_ER_READ, QStringLiteral("%1 è cambiato durante il backup").arg(shown(item.path)));
             done = 0;
+            hash.reset();
             return 0;
         case ZIP_SOURCE_READ: {
             if (progress && progress->abandoned)
@@ -111,37 +157,93 @@ struct FileSource {
                     return fail(ZIP_ER_READ, QStringLiteral("lettura non riuscita di %1").arg(shown(item.path)));
                 got += n;
             }
+            hash.addData(QByteArrayView(static_cast<const char*>(data), got));
             done += got;
             if (progress)
                 progress->done += got;
             return got;
         }
-        case ZIP_SOURCE_CLOSE:
+        default: // ZIP_SOURCE_CLOSE
+            if (done == length)
+                *writtenHash = hash.result();
             file.close();
             return 0;
-        case ZIP_SOURCE_ERROR:
-            return zip_error_to_data(&error, data, len);
-        case ZIP_SOURCE_FREE:
-            delete this;
-            return 0;
-        case ZIP_SOURCE_SUPPORTS:
-            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
-                                                  ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
-        default:
-            zip_error_set(&error, ZIP_ER_OPNOTSUPP, 0);
-            return -1;
         }
     }
+};
 
-    static zip_int64_t callback(void* self, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
-        return static_cast<FileSource*>(self)->handle(data, len, cmd);
+// The closing entry, made when libzip comes to it: by then every file before it has gone in,
+// with its length and SHA-256 known.
+struct ClosingSource : Source {
+    const ClosingEntry* closing = nullptr;
+    const QList<Item>* items = nullptr;
+    const QList<qint64>* sizes = nullptr;
+    const QList<QByteArray>* hashes = nullptr;
+    QByteArray content;
+    bool made = false;
+    qint64 done = 0;
+
+    bool make() {
+        if (made)
+            return true;
+        QList<Entry> written;
+        for (qsizetype i = 0; i < items->size(); ++i) {
+            if ((*hashes)[i].isEmpty()) {
+                fail(ZIP_ER_INTERNAL, QStringLiteral("%1 non è stato scritto per intero").arg((*items)[i].entryName));
+                return false;
+            }
+            written.append({(*items)[i].entryName, (*sizes)[i], (*hashes)[i]});
+        }
+        content = closing->content(written);
+        made = true;
+        return true;
+    }
+
+    zip_int64_t handleData(void* data, zip_uint64_t len, zip_source_cmd_t cmd) override {
+        switch (cmd) {
+        case ZIP_SOURCE_STAT:
+            if (!make())
+                return -1;
+            return stat(data, len, content.size(), QDateTime::currentSecsSinceEpoch());
+        case ZIP_SOURCE_OPEN:
+            done = 0;
+            return make() ? 0 : -1;
+        case ZIP_SOURCE_READ: {
+            const qint64 n = std::min<qint64>(static_cast<qint64>(len), content.size() - done);
+            std::memcpy(data, content.constData() + done, static_cast<size_t>(n));
+            done += n;
+            return n;
+        }
+        default: // ZIP_SOURCE_CLOSE
+            return 0;
+        }
     }
 };
+
+// Hands `source` to libzip as the archive's next entry; false (the archive discarded) when
+// libzip refuses it.
+bool addSource(zip_t* zip, Source* source, const QString& name, zip_int64_t& index, QString& error) {
+    zip_source_t* zs = zip_source_function(zip, &Source::callback, source);
+    if (!zs) {
+        delete source;
+        error = zipReason(zip_get_error(zip));
+        zip_discard(zip);
+        return false;
+    }
+    index = zip_file_add(zip, name.toUtf8().constData(), zs, ZIP_FL_ENC_UTF_8);
+    if (index < 0) {
+        zip_source_free(zs);
+        error = zipReason(zip_get_error(zip));
+        zip_discard(zip);
+        return false;
+    }
+    return true;
+}
 
 } // namespace
 
 bool writeArchive(const QString& path, const QList<Item>& items, Progress* progress, QList<Entry>* written,
-                  QString& error) {
+                  QString& error, const ClosingEntry* closing) {
     int code = 0;
     zip_t* zip = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (!zip) {
@@ -150,28 +252,30 @@ bool writeArchive(const QString& path, const QList<Item>& items, Progress* progr
     }
     QString reason;
     QList<qint64> sizes(items.size(), 0);
+    QList<QByteArray> hashes(items.size());
     for (qsizetype i = 0; i < items.size(); ++i) {
         auto* source = new FileSource;
         source->item = items[i];
         source->progress = progress;
         source->reason = &reason;
         source->writtenSize = &sizes[i];
-        zip_source_t* zs = zip_source_function(zip, &FileSource::callback, source);
-        if (!zs) {
-            delete source;
-            error = zipReason(zip_get_error(zip));
-            zip_discard(zip);
+        source->writtenHash = &hashes[i];
+        zip_int64_t index = 0;
+        if (!addSource(zip, source, items[i].entryName, index, error))
             return false;
-        }
-        const zip_int64_t index = zip_file_add(zip, items[i].entryName.toUtf8().constData(), zs, ZIP_FL_ENC_UTF_8);
-        if (index < 0) {
-            zip_source_free(zs);
-            error = zipReason(zip_get_error(zip));
-            zip_discard(zip);
-            return false;
-        }
         if (isCompressedAlready(items[i].entryName))
             zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+    }
+    if (closing) {
+        auto* source = new ClosingSource;
+        source->closing = closing;
+        source->items = &items;
+        source->sizes = &sizes;
+        source->hashes = &hashes;
+        source->reason = &reason;
+        zip_int64_t index = 0;
+        if (!addSource(zip, source, closing->name, index, error))
+            return false;
     }
     if (zip_close(zip) != 0) {
         error = reason.isEmpty() ? zipReason(zip_get_error(zip)) : reason;
@@ -181,7 +285,7 @@ bool writeArchive(const QString& path, const QList<Item>& items, Progress* progr
     if (written) {
         written->clear();
         for (qsizetype i = 0; i < items.size(); ++i)
-            written->append({items[i].entryName, sizes[i]});
+            written->append({items[i].entryName, sizes[i], hashes[i]});
     }
     return true;
 }
@@ -202,9 +306,18 @@ ArchiveReader::ArchiveReader(const QString& path) {
             zip_discard(m_zip);
             m_zip = nullptr;
             m_entries.clear();
+            m_zipIndexes.clear();
+            m_manifestIndex = -1;
             return;
         }
-        m_entries.append({QString::fromUtf8(st.name), static_cast<qint64>(st.size)});
+        const QString name = QString::fromUtf8(st.name);
+        if (name == QLatin1String(kManifestName) && m_manifestIndex < 0) {
+            m_manifestIndex = i;
+            m_manifestSize = static_cast<qint64>(st.size);
+            continue;
+        }
+        m_entries.append({name, static_cast<qint64>(st.size), {}});
+        m_zipIndexes.append(i);
     }
 }
 
@@ -215,7 +328,29 @@ ArchiveReader::~ArchiveReader() {
 
 bool ArchiveReader::read(int index, const std::function<bool(QByteArrayView, QString&)>& sink, QString& error,
                          Progress* progress) {
-    zip_file_t* file = zip_fopen_index(m_zip, static_cast<zip_uint64_t>(index), 0);
+    return readIndex(m_zipIndexes[index], m_entries[index].size, sink, error, progress);
+}
+
+bool ArchiveReader::readManifest(QByteArray& text, QString& error) {
+    // A manifest lists a few hundred bytes per file: anything longer is not one of ours.
+    constexpr qint64 kLongest = 64 << 20;
+    text.clear();
+    if (m_manifestIndex < 0 || m_manifestSize > kLongest) {
+        error = QStringLiteral("l'elenco di controllo dei file non si legge");
+        return false;
+    }
+    return readIndex(
+        m_manifestIndex, m_manifestSize,
+        [&text](QByteArrayView block, QString&) {
+            text.append(block);
+            return true;
+        },
+        error, nullptr);
+}
+
+bool ArchiveReader::readIndex(qint64 zipIndex, qint64 size, const std::function<bool(QByteArrayView, QString&)>& sink,
+                              QString& error, Progress* progress) {
+    zip_file_t* file = zip_fopen_index(m_zip, static_cast<zip_uint64_t>(zipIndex), 0);
     if (!file) {
         error = zipReason(zip_get_error(m_zip));
         return false;
@@ -247,7 +382,7 @@ bool ArchiveReader::read(int index, const std::function<bool(QByteArrayView, QSt
         }
     }
     zip_fclose(file);
-    if (ok && total != m_entries[index].size) {
+    if (ok && total != size) {
         error = QStringLiteral("dati danneggiati (lunghezza diversa)");
         ok = false;
     }

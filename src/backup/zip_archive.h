@@ -27,14 +27,23 @@ struct Progress {
 struct Entry {
     QString name;
     qint64 size = 0;
+    QByteArray sha256; // of the bytes that went in, when written; empty when read
 };
 
-// Writes `items` into a new archive at `path`. Record files are read only up to the whole
-// records measured under their append lock. `written` receives what went in.
-bool writeArchive(const QString& path, const QList<Item>& items, Progress* progress, QList<Entry>* written,
-                  QString& error);
+// The archive's last entry, made from what went in before it (a backup's manifest).
+struct ClosingEntry {
+    QString name;
+    std::function<QByteArray(const QList<Entry>& written)> content;
+};
 
-// An archive opened for reading, with its consistency checked.
+// Writes `items` into a new archive at `path`, then `closing` if given. Record files are read
+// only up to the whole records measured under their append lock. `written` receives what went
+// in (not the closing entry).
+bool writeArchive(const QString& path, const QList<Item>& items, Progress* progress, QList<Entry>* written,
+                  QString& error, const ClosingEntry* closing = nullptr);
+
+// An archive opened for reading, with its consistency checked. A backup's manifest is kept
+// apart from the entries, which are the data folder's files only.
 class ArchiveReader {
 public:
     explicit ArchiveReader(const QString& path);
@@ -45,6 +54,9 @@ public:
     bool isOpen() const { return m_zip != nullptr; }
     QString error() const { return m_error; }
     const QList<Entry>& entries() const { return m_entries; }
+    bool hasManifest() const { return m_manifestIndex >= 0; }
+    // The manifest's bytes; false (with `error`) when it cannot be read or is implausibly long.
+    bool readManifest(QByteArray& text, QString& error);
 
     // Streams entry `index` to `sink` in blocks. Fails on a read error, a CRC mismatch or a
     // size other than the directory says.
@@ -54,9 +66,15 @@ public:
     bool verifyAll(QString& error, Progress* progress = nullptr);
 
 private:
+    bool readIndex(qint64 zipIndex, qint64 size, const std::function<bool(QByteArrayView, QString&)>& sink,
+                   QString& error, Progress* progress);
+
     zip_t* m_zip = nullptr;
     QString m_error;
     QList<Entry> m_entries;
+    QList<qint64> m_zipIndexes; // of each entry, in the archive's own numbering
+    qint64 m_manifestIndex = -1;
+    qint64 m_manifestSize = 0;
 };
 
 } // namespace backup

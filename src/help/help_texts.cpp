@@ -301,14 +301,20 @@ QString text(Topic topic) {
             "Vestrano 3.0 conserva da sé una copia di tutti i dati: l'archivio dei veicoli, i registri dei costi di "
             "ogni anno, la password, le foto e i documenti allegati. Dopo l'inserimento della password, se l'ultimo "
             "backup ha più di 24 ore, ne viene eseguito uno nuovo mentre si continua a lavorare; l'avanzamento è "
-            "indicato nella schermata principale. Ogni backup è un file Vestrano_AAAA-MM-GG_HHMMSS.zip nella "
-            "cartella Backup della cartella dei dati; vengono conservati gli ultimi 30.",
-            "Ogni backup viene riletto e verificato prima di prendere il suo nome definitivo. Se un backup non "
+            "indicato nella schermata principale. Mentre il programma resta aperto, un backup viene eseguito anche "
+            "dopo i primi dati salvati, ogni 4 ore se i dati sono cambiati e alla chiusura se ci sono modifiche che "
+            "nessun backup contiene ancora. Ogni backup è un file Vestrano_AAAA-MM-GG_HHMMSS.zip nella "
+            "cartella Backup della cartella dei dati; vengono conservati gli ultimi 30 e, per un anno, il più recente "
+            "di ogni mese. Il backup appena eseguito e quello che si sta ripristinando non vengono mai eliminati. Un "
+            "backup con una data futura, scritto da un computer con l'orologio avanti, non conta come il più recente.",
+            "Ogni backup contiene l'elenco dei suoi file, con il numero di schede e l'impronta SHA-256 di ciascuno, e "
+            "viene riletto e confrontato con questo elenco prima di prendere il suo nome definitivo. Se un backup non "
             "riesce (ad esempio perché il disco è pieno) il programma ne spiega il motivo e i backup precedenti "
             "restano intatti. Se l'ultimo backup riuscito ha più di 7 giorni, all'ingresso compare un avviso.",
             "Il pulsante Backup e ripristino della schermata principale elenca i backup con la data, la dimensione, "
-            "il numero di schede dei veicoli e il numero di registrazioni dei costi di ciascun anno. Esegui backup "
-            "ora salva subito una copia dei dati.",
+            "il numero di schede dei veicoli, il numero di registrazioni dei costi di ciascun anno e il tipo: "
+            "automatico, manuale o prima di un ripristino. Esegui backup ora salva subito una copia dei dati. "
+            "Verifica rilegge per intero il backup scelto e dice se ogni file è integro o che cosa è danneggiato.",
             "Ripristina rimette i dati com'erano al momento del backup scelto nell'elenco. Prima di tutto il "
             "programma verifica l'intero backup, poi salva i dati attuali in un nuovo backup e solo allora sostituisce "
             "i file; se qualcosa non riesce, i dati attuali restano come erano. Durante il ripristino le altre copie "
@@ -316,7 +322,8 @@ QString text(Topic topic) {
             "(ad esempio il registro di un anno più recente) restano nella cartella.",
             "Per un backup pianificato, ad esempio ogni notte, si può avviare il programma con: vestrano --data-dir "
             "CARTELLA --backup. Il programma esegue un backup ed esce con il codice 0, oppure con il codice 1 e il "
-            "motivo dell'errore.",
+            "motivo dell'errore. Allo stesso modo vestrano --verify-backup ARCHIVIO verifica un backup ed esce con il "
+            "codice 0 se è integro, oppure con il codice 1 e il motivo per cui è danneggiato.",
         });
     }
     return {};

@@ -21,6 +21,13 @@ const std::vector<HeadlessVerb>& headlessVerbs() {
              QTextStream err(stderr);
              return backup::runBackupCommand(request.dataDir, request.clock->now(), out, err);
          }},
+        {QStringLiteral("verify-backup"), QStringLiteral("ARCHIVIO"),
+         QStringLiteral("rilegge per intero il backup ARCHIVIO e controlla che ogni file sia integro ed esce"),
+         [](const VerbRequest& request) {
+             QTextStream out(stdout);
+             QTextStream err(stderr);
+             return backup::runVerifyCommand(request.value, out, err);
+         }},
         {QStringLiteral("export-calendar"), QStringLiteral("FILE"),
          QStringLiteral("scrive in FILE il calendario delle scadenze (iCalendar) ed esce"),
          [](const VerbRequest& request) {

@@ -124,8 +124,7 @@ QPushButton* MainMenuScreen::addBackupControls(QWidget* panel) {
     status->hide();
     bar->hide();
     connect(&m_backups, &BackupRunner::started, this, [status, bar](BackupRunner::Job job) {
-        status->setText(job == BackupRunner::Job::Restore ? QStringLiteral("Ripristino in corso...")
-                                                          : QStringLiteral("Backup in corso..."));
+        status->setText(BackupRunner::activityText(job));
         bar->setValue(0);
         status->show();
         bar->show();

@@ -5,12 +5,14 @@
 #include "backup/backup_command.h"
 #include "backup/backup_folder.h"
 #include "backup/backup_job.h"
+#include "backup/backup_manifest.h"
 #include "backup/backup_summary.h"
 #include "backup/restore_job.h"
 #include "backup/zip_archive.h"
 #include "costs/cost_record.h"
 #include "vehicles/vehicle_record.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QMap>
@@ -88,6 +90,26 @@ QString craftArchive(const QString& dir, const QList<QPair<QString, QByteArray>>
     return path;
 }
 
+// A backup of the data folder in `dir` whose manifest `manifest` makes from what went in (nothing
+// for an archive written before manifests), dated two days before kNow.
+QString archiveWith(const QString& dir, const std::function<QByteArray(QList<Entry>)>& manifest) {
+    QString error;
+    const QList<Item> items = itemsIn(dir, &error);
+    QDir().mkpath(folderIn(dir));
+    const QString path = folderIn(dir) + u'/' + fileNameFor(kNow.addDays(-2));
+    const ClosingEntry closing{QString::fromLatin1(kManifestName), manifest};
+    if (!writeArchive(path, items, nullptr, nullptr, error, manifest ? &closing : nullptr))
+        qFatal("cannot write the archive: %s", qPrintable(error));
+    return path;
+}
+
+QList<int> days(int from, int to) {
+    QList<int> all;
+    for (int day = from; day <= to; ++day)
+        all.append(day);
+    return all;
+}
+
 } // namespace
 
 class BackupJobTest : public QObject {
@@ -110,6 +132,7 @@ private slots:
         QCOMPARE(yearsText(summary), QStringLiteral("2025: 5  ·  2026: 2"));
         QCOMPARE(summary.photos, 2);
         QCOMPARE(summary.attachments, 1);
+        QCOMPARE(summary.occasion, Occasion::OnRequest);
 
         // The user then loses and damages data.
         fixtures::writeFile(dir + QStringLiteral("Parco_Automezzi.pro"), QByteArray(10, 'x'));
@@ -123,6 +146,7 @@ private slots:
         // The data as it was before the restore is a backup of its own.
         QCOMPARE(QFileInfo(restored.path).fileName(), QStringLiteral("Vestrano_2026-03-14_093100.zip"));
         QCOMPARE(summarise({restored.path, kNow}).cards, 0);
+        QCOMPARE(summarise({restored.path, kNow}).occasion, Occasion::BeforeRestore);
     }
 
     void recordFiles_areSavedAsWholeRecords() {
@@ -130,11 +154,16 @@ private slots:
         const QString dir = temp.path() + u'/';
         // A tail the program ignores (a record cut short) does not go into the backup.
         fixtures::writeFile(dir + QStringLiteral("2024.eur"), QByteArray(2 * TSchedaCosto::kRecordSize + 100, 'a'));
+        // An empty document goes in as it is, listed in the manifest like any other.
+        QDir(dir).mkpath(QStringLiteral("Documenti_Allegati"));
+        fixtures::writeFile(dir + QStringLiteral("Documenti_Allegati/vuoto.txt"), QByteArray());
         const Outcome taken = takeBackup(dir, kNow);
         QVERIFY2(taken.ok, qPrintable(taken.error));
         ArchiveReader archive(taken.path);
-        QCOMPARE(archive.entries().size(), 1);
+        QCOMPARE(archive.entries().size(), 2);
         QCOMPARE(archive.entries().first().size, qint64(2 * TSchedaCosto::kRecordSize));
+        QCOMPARE(archive.entries().last().size, 0);
+        QCOMPARE(verifyArchive(taken.path), std::nullopt);
     }
 
     // Closing the program abandons a backup under way: nothing committed, nothing left behind,
@@ -331,6 +360,158 @@ private slots:
             QCOMPARE(backupFolderNames(dir).size(), backupsBefore.size() + 1); // the backup taken first
         else
             QCOMPARE(backupFolderNames(dir), backupsBefore);
+    }
+
+    void retention_keepsNewest30AndOneAMonthForAYear_data() {
+        QTest::addColumn<QList<int>>("ages"); // days before kNow; below 0: dated after the clock
+        QTest::addColumn<QList<int>>("keep");
+        QTest::addColumn<QList<int>>("removed");
+        QTest::newRow("the newest 30") << days(0, 30) << QList<int>() << QList<int>{30};
+        // 45 and 50: January; 340: April 2025, within the year; 370 and 400: March and February 2025.
+        QTest::newRow("the newest of each month for a year")
+            << days(0, 29) + QList<int>{45, 50, 340, 370, 400} << QList<int>() << QList<int>{50, 370, 400};
+        QTest::newRow("names after the clock neither count nor go")
+            << QList<int>{-400, -2, -1} + days(0, 30) << QList<int>() << QList<int>{30};
+        QTest::newRow("archives it must keep stay")
+            << days(0, 39) << QList<int>{35, 39} << QList<int>{30, 31, 32, 33, 34, 36, 37, 38};
+    }
+    void retention_keepsNewest30AndOneAMonthForAYear() {
+        QFETCH(QList<int>, ages);
+        QFETCH(QList<int>, keep);
+        QFETCH(QList<int>, removed);
+        const auto pathOf = [](int age) { return QStringLiteral("/b/") + fileNameFor(kNow.addDays(-age)); };
+        QList<BackupFile> all;
+        std::sort(ages.begin(), ages.end());
+        for (int age : ages)
+            all.append({pathOf(age), kNow.addDays(-age)});
+        QStringList keepPaths;
+        for (int age : keep)
+            keepPaths.append(pathOf(age));
+        QStringList expected;
+        for (int age : removed)
+            expected.append(pathOf(age));
+        QCOMPARE(expiredAmong(all, kNow, keepPaths), expected);
+    }
+
+    // A copy of the program whose clock is ahead leaves names dated in the future: they must not
+    // push the backup just taken out of the folder.
+    void backupCommand_withNamesDatedAhead_keepsTheBackupItReports() {
+        QTemporaryDir temp;
+        const QString dir = temp.path() + u'/';
+        writeDataFolder(dir);
+        QDir().mkpath(folderIn(dir));
+        for (int day = 1; day <= 30; ++day)
+            fixtures::writeFile(folderIn(dir) + u'/' + fileNameFor(kNow.addDays(day)), "ahead");
+        QString outText;
+        QString errText;
+        QTextStream out(&outText);
+        QTextStream err(&errText);
+        QCOMPARE(runBackupCommand(dir, kNow, out, err), 0);
+        const QString reported = outText.trimmed().section(QStringLiteral(": "), 1);
+        QCOMPARE(QFileInfo(reported).fileName(), fileNameFor(kNow));
+        QVERIFY2(QFile::exists(reported), qPrintable(outText));
+        QCOMPARE(listIn(dir).size(), 31);
+    }
+
+    void verify_tellsSoundFromDamaged_data() {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("verdict");
+        const QString name = QStringLiteral("Vestrano_2026-03-12_093000.zip");
+        const QString damaged = QStringLiteral("Il backup %1 è danneggiato: %2.").arg(name);
+        QTest::newRow("sound") << "" << 0
+                               << QStringLiteral("Il backup %1 è integro: 7 file confrontati con le impronte "
+                                                 "SHA-256 registrate quando è stato scritto.")
+                                      .arg(name);
+        QTest::newRow("written before manifests")
+            << "no manifest" << 0
+            << QStringLiteral("Il backup %1 è leggibile: 7 file controllati con il codice CRC. È stato scritto da "
+                              "una versione precedente del programma, senza le impronte SHA-256 dei file.")
+                   .arg(name);
+        QTest::newRow("content other than its SHA-256")
+            << "content" << 1
+            << damaged.arg(QStringLiteral("il contenuto di 2025.eur non corrisponde alla sua impronta SHA-256"));
+        QTest::newRow("record count other than listed")
+            << "records" << 1 << damaged.arg(QStringLiteral("2025.eur contiene 5 schede invece delle 4 elencate"));
+        QTest::newRow("a listed file missing")
+            << "missing" << 1 << damaged.arg(QStringLiteral("nell'archivio manca 2024.eur"));
+        QTest::newRow("a file not listed")
+            << "unlisted" << 1
+            << damaged.arg(QStringLiteral("Documenti_Allegati/libretto è.pdf non è nell'elenco di controllo dei file"));
+        QTest::newRow("manifest unreadable")
+            << "garbage" << 1 << damaged.arg(QStringLiteral("l'elenco di controllo dei file non si legge"));
+        QTest::newRow("damaged data") << "crc" << 1
+                                      << damaged.arg(QStringLiteral(
+                                             "Autoparco/Scheda_Veicolo_1.jpg: dati danneggiati (controllo CRC non "
+                                             "superato)"));
+        QTest::newRow("cut short") << "truncated" << 1
+                                   << QStringLiteral("Impossibile leggere il backup %1: il file non è un archivio "
+                                                     "zip integro.")
+                                          .arg(name);
+    }
+    void verify_tellsSoundFromDamaged() {
+        QFETCH(QString, damage);
+        QFETCH(int, code);
+        QFETCH(QString, verdict);
+        QTemporaryDir temp;
+        const QString dir = temp.path() + u'/';
+        writeDataFolder(dir);
+        const auto listing = [](const std::function<void(QList<Entry>&)>& edit) {
+            return [edit](QList<Entry> files) {
+                edit(files);
+                return manifestText(Occasion::OnRequest, kNow, files);
+            };
+        };
+        const auto entry = [](QList<Entry>& files, const QString& name) -> Entry& {
+            return *std::find_if(files.begin(), files.end(), [&name](const Entry& e) { return e.name == name; });
+        };
+        QString archive;
+        if (damage.isEmpty() || damage == QLatin1String("crc") || damage == QLatin1String("truncated")) {
+            const Outcome taken = takeBackup(dir, kNow.addDays(-2));
+            QVERIFY2(taken.ok, qPrintable(taken.error));
+            archive = taken.path;
+        } else if (damage == QLatin1String("no manifest")) {
+            archive = archiveWith(dir, nullptr);
+        } else if (damage == QLatin1String("content")) {
+            archive = archiveWith(dir, listing([&](QList<Entry>& files) {
+                                      entry(files, QStringLiteral("2025.eur")).sha256 = QCryptographicHash::hash(
+                                          "other", QCryptographicHash::Sha256);
+                                  }));
+        } else if (damage == QLatin1String("records")) {
+            archive = archiveWith(dir, listing([&](QList<Entry>& files) {
+                                      entry(files, QStringLiteral("2025.eur")).size = 4 * TSchedaCosto::kRecordSize;
+                                  }));
+        } else if (damage == QLatin1String("missing")) {
+            archive = archiveWith(
+                dir, listing([](QList<Entry>& files) {
+                    files.append({QStringLiteral("2024.eur"), TSchedaCosto::kRecordSize, QByteArray(32, 'x')});
+                }));
+        } else if (damage == QLatin1String("unlisted")) {
+            archive = archiveWith(dir, listing([](QList<Entry>& files) { files.removeLast(); }));
+        } else if (damage == QLatin1String("garbage")) {
+            archive = archiveWith(dir, [](QList<Entry>) { return QByteArray("{\"files\": [tr"); });
+        }
+        if (damage == QLatin1String("crc")) {
+            QByteArray bytes = fixtures::readFile(archive);
+            const qsizetype at = bytes.indexOf(randomBytes(20000, 4).mid(5000, 64));
+            QVERIFY(at > 0);
+            bytes[at] = static_cast<char>(bytes[at] ^ 0x55);
+            fixtures::writeFile(archive, bytes);
+        } else if (damage == QLatin1String("truncated")) {
+            fixtures::writeFile(archive, fixtures::readFile(archive).left(30000));
+        }
+
+        const std::optional<QString> problem = verifyArchive(archive);
+        QCOMPARE(problem.has_value(), code != 0);
+        if (problem)
+            QCOMPARE(*problem, verdict);
+        QString outText;
+        QString errText;
+        QTextStream out(&outText);
+        QTextStream err(&errText);
+        QCOMPARE(runVerifyCommand(archive, out, err), code);
+        QCOMPARE(code == 0 ? outText : errText, verdict + u'\n');
+        QVERIFY(code == 0 ? errText.isEmpty() : outText.isEmpty());
     }
 
     void commandLine_exitCodes_data() {

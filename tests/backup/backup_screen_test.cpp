@@ -23,6 +23,16 @@ void login(AppHarness& app) {
     AppHarness::press(field, Qt::Key_Return);
 }
 
+// The backup screen opened from the main menu, once its list is read.
+BackupScreen* openBackupScreen(AppHarness& app) {
+    app.startAtMainMenu();
+    AppHarness::click(app.control(QStringLiteral("frmAvvio"), QStringLiteral("btnBackup")));
+    auto* screen = qobject_cast<BackupScreen*>(app.screen(QStringLiteral("frmBackup")));
+    if (screen && !QTest::qWaitFor([screen] { return !screen->isLoading(); }))
+        return nullptr;
+    return screen;
+}
+
 } // namespace
 
 class BackupScreenTest : public QObject {
@@ -30,18 +40,21 @@ class BackupScreenTest : public QObject {
 private slots:
     void afterThePassword_backupWhenDue_warningWhenOld_data() {
         QTest::addColumn<int>("hoursSinceNewest"); // -1: no backup yet
+        QTest::addColumn<bool>("aheadToo");        // and one left by a copy whose clock is three days ahead
         QTest::addColumn<bool>("backupRuns");
         QTest::addColumn<QString>("warning");
-        QTest::newRow("first run") << -1 << true << "";
-        QTest::newRow("an hour ago") << 1 << false << "";
-        QTest::newRow("a day ago") << 24 << true << "";
-        QTest::newRow("eight days ago")
-            << 8 * 24 << true
-            << "Attenzione: l'ultimo backup dei dati risale al 06/03/2026, 8 giorni fa.\n\r\n\r"
-               "Un nuovo backup viene eseguito ora nella cartella Backup.";
+        const QString eightDays = QStringLiteral(
+            "Attenzione: l'ultimo backup dei dati risale al 06/03/2026, 8 giorni "
+            "fa.\n\r\n\rUn nuovo backup viene eseguito ora nella cartella Backup.");
+        QTest::newRow("first run") << -1 << false << true << "";
+        QTest::newRow("an hour ago") << 1 << false << false << "";
+        QTest::newRow("a day ago") << 24 << false << true << "";
+        QTest::newRow("eight days ago") << 8 * 24 << false << true << eightDays;
+        QTest::newRow("eight days ago, and one dated ahead") << 8 * 24 << true << true << eightDays;
     }
     void afterThePassword_backupWhenDue_warningWhenOld() {
         QFETCH(int, hoursSinceNewest);
+        QFETCH(bool, aheadToo);
         QFETCH(bool, backupRuns);
         QFETCH(QString, warning);
         AppHarness app;
@@ -49,6 +62,8 @@ private slots:
         app.clock().set(kNow);
         if (hoursSinceNewest >= 0)
             QVERIFY(backup::takeBackup(app.dir(), kNow.addSecs(-3600 * hoursSinceNewest)).ok);
+        if (aheadToo)
+            QVERIFY(backup::takeBackup(app.dir(), kNow.addDays(3)).ok);
         const int before = backup::listIn(app.dir()).size();
         app.start();
         BackupRunner& runner = app.program().backups();
@@ -64,6 +79,142 @@ private slots:
         }
         QCOMPARE(backup::listIn(app.dir()).size(), before + (backupRuns ? 1 : 0));
         QCOMPARE(app.dialogs().texts(), warning.isEmpty() ? QStringList() : QStringList{warning});
+    }
+
+    // Saved work does not wait for the next day's login: the first data saved, changes while the
+    // program stays open for hours, and changes at closing each get a backup.
+    void whileOpen_backsUpSavedChanges_data() {
+        QTest::addColumn<bool>("firstRun"); // else a backup holding data was taken an hour before
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<int>("minutesLater");
+        QTest::addColumn<bool>("backupRuns");
+        QTest::newRow("first data saved") << true << true << 10 << true;
+        QTest::newRow("saved, an hour on") << false << true << 60 << false;
+        QTest::newRow("saved, three hours on") << false << true << 180 << true;
+        QTest::newRow("nothing saved, a day on") << false << false << 24 * 60 << false;
+    }
+    void whileOpen_backsUpSavedChanges() {
+        QFETCH(bool, firstRun);
+        QFETCH(bool, save);
+        QFETCH(int, minutesLater);
+        QFETCH(bool, backupRuns);
+        AppHarness app;
+        app.writeDeliveredPasswordStore();
+        app.clock().set(kNow);
+        if (!firstRun) {
+            fixtures::writeVehicles(app.dir(), {fixtures::vehicle(QStringLiteral("A"))});
+            QVERIFY(backup::takeBackup(app.dir(), kNow.addSecs(-3600)).ok);
+        }
+        app.start();
+        BackupRunner& runner = app.program().backups();
+        login(app);
+        runner.waitForEnd();
+        const int before = backup::listIn(app.dir()).size();
+        if (save)
+            fixtures::writeVehicles(app.dir(),
+                                    {fixtures::vehicle(QStringLiteral("A")), fixtures::vehicle(QStringLiteral("B"))});
+        app.clock().set(kNow.addSecs(60 * minutesLater));
+
+        QCOMPARE(runner.checkWhileOpen(), backupRuns);
+        runner.waitForEnd();
+        QCOMPARE(backup::listIn(app.dir()).size(), before + (backupRuns ? 1 : 0));
+        if (backupRuns) {
+            const backup::Summary newest = backup::summarise(backup::listIn(app.dir()).first());
+            QCOMPARE(newest.cards, 2);
+            QCOMPARE(newest.occasion, backup::Occasion::Automatic);
+            QVERIFY(!runner.checkWhileOpen()); // those changes are in a backup now
+        }
+        QCOMPARE(app.dialogs().texts(), QStringList());
+    }
+
+    void closing_backsUpChangesNoBackupHolds_data() {
+        QTest::addColumn<bool>("save");
+        QTest::newRow("after changes") << true;
+        QTest::newRow("without changes") << false;
+    }
+    void closing_backsUpChangesNoBackupHolds() {
+        QFETCH(bool, save);
+        AppHarness app;
+        app.writeDeliveredPasswordStore();
+        app.clock().set(kNow);
+        fixtures::writeVehicles(app.dir(), {fixtures::vehicle(QStringLiteral("A"))});
+        QVERIFY(backup::takeBackup(app.dir(), kNow.addSecs(-600)).ok);
+        app.start();
+        login(app);
+        if (save)
+            fixtures::writeVehicles(app.dir(),
+                                    {fixtures::vehicle(QStringLiteral("A")), fixtures::vehicle(QStringLiteral("B"))});
+        app.clock().set(kNow.addSecs(60));
+
+        app.program().backups().atClose();
+        QVERIFY(!app.program().backups().isRunning());
+        const QList<backup::BackupFile> all = backup::listIn(app.dir());
+        QCOMPARE(all.size(), save ? 2 : 1);
+        QCOMPARE(backup::summarise(all.first()).cards, save ? 2 : 1);
+    }
+
+    void screen_saysEachBackupsKind_andVerifiesTheChosenOne() {
+        AppHarness app;
+        app.writeDeliveredPasswordStore();
+        app.clock().set(kNow);
+        fixtures::writeVehicles(app.dir(), {fixtures::vehicle(QStringLiteral("A"))});
+        QVERIFY(backup::takeBackup(app.dir(), kNow.addDays(-3), nullptr, {backup::Occasion::Automatic, {}}).ok);
+        QVERIFY(backup::takeBackup(app.dir(), kNow.addDays(-2)).ok);
+        fixtures::writeFile(backup::folderIn(app.dir()) + u'/' + backup::fileNameFor(kNow.addDays(-1)), "not a zip");
+
+        BackupScreen* screen = openBackupScreen(app);
+        QVERIFY(screen && !screen->isLoading());
+        auto* grid = screen->findChild<QTableView*>(QStringLiteral("grdBackup"));
+        QCOMPARE(grid->model()->rowCount(), 3);
+        const QStringList kinds = {grid->model()->index(0, 6).data().toString(),
+                                   grid->model()->index(1, 6).data().toString(),
+                                   grid->model()->index(2, 6).data().toString()};
+        QCOMPARE(kinds, (QStringList{QStringLiteral("non indicato"), QStringLiteral("manuale"),
+                                     QStringLiteral("automatico")}));
+
+        auto* verify = screen->findChild<QWidget*>(QStringLiteral("cmdVerifica"));
+        QVERIFY(!verify->isEnabled());
+        const QStringList verdicts = {
+            QStringLiteral("Impossibile leggere il backup Vestrano_2026-03-13_093000.zip: il file non è un archivio "
+                           "zip integro."),
+            QStringLiteral("Il backup Vestrano_2026-03-12_093000.zip è integro: 2 file confrontati con le impronte "
+                           "SHA-256 registrate quando è stato scritto."),
+        };
+        for (int row = 0; row < verdicts.size(); ++row) {
+            app.dialogs().clear();
+            grid->selectRow(row);
+            QVERIFY(verify->isEnabled());
+            AppHarness::click(verify);
+            app.program().backups().waitForEnd();
+            QCOMPARE(app.dialogs().texts(), QStringList{verdicts[row]});
+            QCOMPARE(app.dialogs().prompts().first().kind,
+                     row == 0 ? QStringLiteral("error") : QStringLiteral("information"));
+            QTRY_VERIFY(!screen->isLoading());
+        }
+    }
+
+    // The watch may start a backup while the restore question is up: the restore is then not
+    // silently dropped.
+    void restoreAnsweredWhileABackupStarts_isToldNotDropped() {
+        AppHarness app;
+        app.writeDeliveredPasswordStore();
+        app.clock().set(kNow);
+        QVERIFY(backup::takeBackup(app.dir(), kNow.addDays(-1)).ok);
+        BackupScreen* screen = openBackupScreen(app);
+        QVERIFY(screen && !screen->isLoading());
+        screen->findChild<QTableView*>(QStringLiteral("grdBackup"))->selectRow(0);
+        BackupRunner& runner = app.program().backups();
+        app.dialogs().onPrompt = [&runner](const Prompt& prompt) {
+            if (prompt.kind == QLatin1String("question"))
+                runner.startBackup(BackupRunner::Job::Automatic);
+        };
+        app.dialogs().queue(true);
+        AppHarness::click(screen->findChild<QWidget*>(QStringLiteral("cmdRipristina")));
+        QCOMPARE(runner.job(), BackupRunner::Job::Automatic);
+        runner.waitForEnd();
+        QCOMPARE(app.dialogs().texts().size(), 2);
+        QCOMPARE(app.dialogs().texts().last(),
+                 QStringLiteral("È in corso un backup dei dati: il ripristino si potrà avviare quando sarà finito."));
     }
 
     void automaticBackupThatFails_tellsWhy() {
@@ -94,11 +245,8 @@ private slots:
         const QByteArray cardsThen = fixtures::readFile(app.path(QStringLiteral("Parco_Automezzi.pro")));
         fixtures::writeVehicles(app.dir(), {fixtures::vehicle(QStringLiteral("C"))});
 
-        app.startAtMainMenu();
-        AppHarness::click(app.control(QStringLiteral("frmAvvio"), QStringLiteral("btnBackup")));
-        auto* screen = qobject_cast<BackupScreen*>(app.screen(QStringLiteral("frmBackup")));
-        QVERIFY(screen);
-        QTRY_VERIFY(!screen->isLoading());
+        BackupScreen* screen = openBackupScreen(app);
+        QVERIFY(screen && !screen->isLoading());
         auto* grid = screen->findChild<QTableView*>(QStringLiteral("grdBackup"));
         QCOMPARE(grid->model()->rowCount(), 1);
         QCOMPARE(grid->model()->index(0, 0).data().toString(), QStringLiteral("13/03/2026 09:30:00"));

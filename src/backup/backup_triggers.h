@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// When a backup is taken besides the daily one at login: once the first data is saved, every
+// few hours while the program stays open and the data changes, and at closing after changes.
+namespace backup {
+
+inline constexpr int kWhileOpenHours = 4;
+inline constexpr int kWatchMinutes = 2;
+
+// A cheap picture of the data folder that changes whenever something is saved: the length and
+// time of each data file at its top, and the time of the photo and attachment folders (their
+// files are only ever replaced whole, through a new name, which touches the folder). Equal
+// pictures mean nothing was saved in between.
+QStringList dataStateOf(const QString& programDir);
+
+// Whether the archive holds more than the password store: a first backup taken before any
+// vehicle or cost was saved does not.
+bool holdsData(const QString& archivePath);
+
+// While the program is open: a backup is due when the data changed since the last one taken
+// here and either there is no backup holding data yet, or the newest is kWhileOpenHours old.
+bool isDueWhileOpen(bool changed, const std::optional<QDateTime>& newest, bool newestHoldsData, const QDateTime& now);
+
+} // namespace backup
