@@ -11,6 +11,8 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace import_rules {
 namespace {
 
@@ -41,6 +43,9 @@ Field field(int f, const char* name, std::initializer_list<const char*> aliases 
 
 // A one-line field cannot hold the line breaks a quoted cell may carry.
 QString oneLine(const QString& raw) {
+    const auto isBreak = [](QChar c) { return c == u'\r' || c == u'\n' || c == u'\t'; };
+    if (std::none_of(raw.begin(), raw.end(), isBreak))
+        return text::trimmed(raw);
     QString s = raw;
     static const QRegularExpression breaks(QStringLiteral("[\\r\\n\\t]+"));
     s.replace(breaks, QStringLiteral(" "));
