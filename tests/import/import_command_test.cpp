@@ -4,11 +4,16 @@
 
 #include "import/import_command.h"
 #include "records/file_lock.h"
+#include "records/record_file.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
+#include <QThread>
 
 namespace {
 
@@ -79,6 +84,67 @@ private slots:
         if (entries > 0)
             QCOMPARE(fixtures::readCosts(dir.filePath(QStringLiteral("2025.eur")))[0][C::Importo],
                      QStringLiteral("0,50"));
+    }
+
+    // The real program, killed at random moments of a large import, leaves the year with all the
+    // rows or none once it next runs; importing again then gives exactly one copy.
+    void killedProgram_leavesAllOrNone() {
+        const QString program = qEnvironmentVariable("VESTRANO_TEST_BINARY_DIR") + QStringLiteral("/vestrano");
+        if (!QFile::exists(program))
+            QSKIP("the program is not built beside the tests");
+        constexpr int kRows = 10000;
+        QByteArray csv = "Data;Marca;Modello;Targa;Causale;Importo\n";
+        for (int i = 0; i < kRows; ++i)
+            csv += QByteArray::number(i % 28 + 1) + "/" + QByteArray::number(i % 12 + 1) + "/2026;Fiat;Panda;AB" +
+                   QByteArray::number(i) + ";Bollo;" + QByteArray::number(i) + ",50\n";
+        QTemporaryDir dir;
+        const QString csvPath = dir.filePath(QStringLiteral("costi.csv"));
+        const QString year = dir.filePath(QStringLiteral("2026.eur"));
+        fixtures::writeFile(csvPath, csv);
+        const QByteArray before = C().encode().repeated(2);
+        const QStringList arguments{"--data-dir", dir.path(), "--import", "2026", csvPath};
+        const auto start = [&](QProcess& run) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+            run.setProcessEnvironment(env);
+            run.start(program, arguments);
+            QVERIFY(run.waitForStarted());
+        };
+
+        fixtures::writeFile(year, before);
+        QElapsedTimer whole;
+        whole.start();
+        QProcess full;
+        start(full);
+        QVERIFY(full.waitForFinished(60000));
+        const qint64 fullMs = whole.elapsed();
+        QCOMPARE(full.readAllStandardOutput(), QByteArray("Importati 10000 costi nell'archivio del 2026.\n"));
+        QCOMPARE(full.exitCode(), 0);
+        const QByteArray imported = fixtures::readFile(year);
+        QCOMPARE(imported.size(), (2 + kRows) * C::kRecordSize);
+
+        QRandomGenerator random(20261212);
+        for (int round = 0; round < 12; ++round) {
+            fixtures::writeFile(year, before);
+            QProcess run;
+            start(run);
+            QThread::usleep(static_cast<unsigned long>(random.bounded(fullMs * 1000 + 1)));
+            run.kill();
+            QVERIFY(run.waitForFinished(60000));
+            {
+                RecordFile file(year, C::kRecordSize); // the next run of any kind opens the year first
+                QVERIFY2(file.count() == 2 || file.count() == 2 + kRows, qPrintable(QString::number(file.count())));
+            }
+            const QByteArray after = fixtures::readFile(year);
+            QVERIFY(after == before || after == imported);
+            if (after == before) {
+                QProcess again;
+                start(again);
+                QVERIFY(again.waitForFinished(60000));
+                QCOMPARE(again.exitCode(), 0);
+            }
+            QVERIFY2(fixtures::readFile(year) == imported, qPrintable(QStringLiteral("round %1").arg(round)));
+        }
     }
 
     // A copy that holds the file is reported after a bounded wait, not waited for without end.
