@@ -66,10 +66,9 @@ ImportDialog::ImportDialog(AppContext& ctx, QWidget* opener, const QString& sour
                         QStringLiteral("File: ") + QDir::toNativeSeparators(sourceFile), {bold, ink});
     QLabel* help = screen_parts::label(
         this, QStringLiteral("lblIstruzioni"), QRect(12, 32, 956, 36),
-        QStringLiteral("Per ogni colonna del file scegliere il campo da riempire. Le righe con problemi "
-                       "sono in rosso: correggere la scelta delle colonne o il valore nella griglia (doppio "
-                       "clic sulla cella; F8 porta alla riga successiva con problemi). Si importa soltanto "
-                       "quando nessuna riga ha problemi, e allora tutte insieme. (* campo obbligatorio)"),
+        QStringLiteral("Per ogni colonna del file scegliere il campo da riempire. Le righe con problemi sono in "
+                       "rosso: correggere la scelta delle colonne o la cella (doppio clic; F8: riga successiva con "
+                       "problemi). Si importa solo quando nessuna riga ha problemi, tutte insieme. (* obbligatorio)"),
         {plain, ink});
     help->setWordWrap(true);
 
