@@ -9,6 +9,7 @@
 #include "program/program.h"
 #include "program/qt_translations.h"
 #include "program/start_checks.h"
+#include "records/append_journal.h"
 
 #include <QApplication>
 #include <QDir>
@@ -52,6 +53,7 @@ int runProgram(int argc, char* argv[], const command_line::Request& request, Clo
     const QString delivered = data_folder::deliveredDir(QCoreApplication::applicationDirPath());
     // A store that cannot be seeded shows up at the login screen as the read error.
     data_folder::seed(folder.dir, delivered, QLatin1String(PasswordStore::kFileName));
+    append_journal::repairFolder(folder.dir);
 
     DesktopSeams seams(clock);
     AppContext ctx = seams.contextFor(folder.dir);

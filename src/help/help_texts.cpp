@@ -175,9 +175,15 @@ QString text(Topic topic) {
             "virgola, testo UTF-8 o Windows). Un'anteprima associa ogni colonna del file al campo della scheda con "
             "lo stesso nome; l'associazione si può cambiare con le caselle a sinistra. Le righe con problemi (una "
             "data che non esiste, un campo obbligatorio vuoto, un testo più lungo del campo, un carattere che "
-            "l'archivio non può contenere) sono in rosso, con la descrizione del problema. Il pulsante Importa si "
-            "attiva solo quando nessuna riga ha problemi e aggiunge tutte le righe in una volta; le date si "
-            "scrivono gg/mm/aaaa e la targa diventa maiuscola, come quando la si digita.",
+            "l'archivio non può contenere) sono in rosso, con la descrizione del problema. Un valore si corregge "
+            "direttamente nella griglia con un doppio clic sulla cella (o digitando), e il tasto F8 porta alla riga "
+            "successiva con problemi. La griglia mostra i valori come verranno registrati (le date gg/mm/aaaa, la "
+            "targa maiuscola, come quando la si digita) e il riepilogo nomina le colonne che non verranno "
+            "importate. Il pulsante Importa si attiva solo quando nessuna riga ha problemi e aggiunge tutte le "
+            "righe in una volta: se il programma si interrompe a metà, alla riapertura l'archivio torna com'era e "
+            "l'importazione si può ripetere senza doppioni. La scelta delle colonne viene ricordata per il file "
+            "successivo con la stessa intestazione. Si importano al massimo 200 colonne e 50.000 righe per "
+            "volta.",
         });
     case Topic::Deadlines:
         return paragraphs({
@@ -232,7 +238,8 @@ QString text(Topic topic) {
             "CSV, con un'anteprima delle righe e dei loro problemi come per le schede dei veicoli. La colonna Data "
             "saldo (gg/mm/aaaa) deve contenere date dell'anno aperto: giorno e mese della scheda si ricavano da "
             "essa. Gli importi possono avere la virgola o il punto decimale, il punto delle migliaia e il simbolo "
-            "€; la colonna Saldato accetta Sì o No. Nulla viene registrato finché una riga ha un problema.",
+            "€ (0.500 vale cinquanta centesimi, 1.500 millecinquecento euro); la colonna Saldato accetta Sì o No. "
+            "Nulla viene registrato finché una riga ha un problema.",
             "Dal menu dei costi si accede inoltre al riepilogo dei costi sostenuti, che elenca e somma le spese di un "
             "periodo, eventualmente limitate a una targa e a una causale, e ai grafici statistici, che mostrano il "
             "totale di ciascun mese dell'anno in un grafico a torta o a barre tridimensionali. Sia il riepilogo sia i "

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -145,7 +146,19 @@ std::optional<Table> readFile(const QString& path, QString* error) {
     const QByteArray bytes = file.read(kMaxFileBytes + 1);
     if (file.error() != QFileDevice::NoError || bytes.size() > kMaxFileBytes)
         return fail(QStringLiteral("Il file non si può leggere."));
-    return read(bytes);
+    Table table = read(bytes);
+    qsizetype columns = table.header.size();
+    for (const Row& row : table.rows)
+        columns = std::max(columns, row.fields.size());
+    const QLocale italian(QLocale::Italian, QLocale::Italy);
+    if (columns > kMaxColumns)
+        return fail(QStringLiteral("Il file ha %1 colonne: se ne possono importare al massimo %2.")
+                        .arg(italian.toString(columns), italian.toString(kMaxColumns)));
+    if (table.rows.size() > kMaxRows)
+        return fail(QStringLiteral("Il file ha %1 righe: se ne possono importare al massimo %2 alla volta. "
+                                   "Dividere il file in più parti.")
+                        .arg(italian.toString(table.rows.size()), italian.toString(kMaxRows)));
+    return table;
 }
 
 } // namespace csv

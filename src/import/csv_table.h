@@ -38,7 +38,15 @@ Table read(QByteArrayView bytes);
 // Files larger than this are refused rather than read into memory.
 inline constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
 
-// nullopt when the file cannot be read or is too large; `error` then says why, in Italian.
+// Beyond these a file is refused with a message rather than previewed: no spreadsheet of cards
+// or costs has that many columns (the cards have 32 fields), and 50,000 rows are more than a
+// year of a large fleet's costs while the checked records of that many cards still fit in
+// memory comfortably (about 170 MB).
+inline constexpr int kMaxColumns = 200;
+inline constexpr int kMaxRows = 50000;
+
+// nullopt when the file cannot be read, is too large or has too many columns or rows; `error`
+// then says why, in Italian.
 std::optional<Table> readFile(const QString& path, QString* error);
 
 } // namespace csv

@@ -2,8 +2,10 @@
 #include "ui/fonts.h"
 
 #include "app/app_context.h"
+#include "import/column_memory.h"
 #include "import/import_preview_model.h"
-#include "records/record_file.h"
+#include "import/import_writer.h"
+#include "records/file_lock.h"
 #include "records/text_rules.h"
 #include "ui/screen_parts.h"
 #include "ui/shared_messages.h"
@@ -17,6 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QTableView>
 
 #include <algorithm>
@@ -52,7 +55,7 @@ ImportDialog::ImportDialog(AppContext& ctx, QWidget* opener, const QString& sour
                                         : QStringLiteral(" Importazione costi sostenuti da file"),
                    Window::FixedCentred, kWindow),
       m_destination(std::move(destination)) {
-    m_model = new ImportPreviewModel(*m_destination.target, std::move(table), this);
+    m_model = new ImportPreviewModel(*m_destination.target, std::move(table), m_destination.year, this);
     const csv::Table& rows = m_model->table();
     setGradient(QColor(0x68, 0x99, 0xC2));
     const QFont plain = fonts::verdana(9);
@@ -63,10 +66,9 @@ ImportDialog::ImportDialog(AppContext& ctx, QWidget* opener, const QString& sour
                         QStringLiteral("File: ") + QDir::toNativeSeparators(sourceFile), {bold, ink});
     QLabel* help = screen_parts::label(
         this, QStringLiteral("lblIstruzioni"), QRect(12, 32, 956, 36),
-        QStringLiteral("Per ogni colonna del file scegliere il campo da riempire. Le righe con problemi "
-                       "sono in rosso: correggere il file o la scelta delle colonne. Si importa "
-                       "soltanto quando nessuna riga ha problemi, e allora tutte insieme. (* campo "
-                       "obbligatorio)"),
+        QStringLiteral("Per ogni colonna del file scegliere il campo da riempire. Le righe con problemi sono in "
+                       "rosso: correggere la scelta delle colonne o la cella (doppio clic; F8: riga successiva con "
+                       "problemi). Si importa solo quando nessuna riga ha problemi, tutte insieme. (* obbligatorio)"),
         {plain, ink});
     help->setWordWrap(true);
 
@@ -80,7 +82,10 @@ ImportDialog::ImportDialog(AppContext& ctx, QWidget* opener, const QString& sour
     QStringList choices{kNotImported};
     for (const import_rules::Field& f : m_destination.target->fields)
         choices.append(f.required ? f.name + QStringLiteral(" *") : f.name);
-    const QList<int> mapping = import_rules::mapByHeader(*m_destination.target, rows.header);
+    QList<int> mapping = column_memory::recall(m_ctx.settingsFile, m_destination.kind(), *m_destination.target,
+                                               rows.header);
+    if (mapping.isEmpty())
+        mapping = import_rules::mapByHeader(*m_destination.target, rows.header);
     for (qsizetype i = 0; i < rows.header.size(); ++i) {
         auto* name = new QLabel(rows.header[i].simplified(), list);
         name->setFont(plain);
@@ -98,12 +103,16 @@ ImportDialog::ImportDialog(AppContext& ctx, QWidget* opener, const QString& sour
     layout->setColumnStretch(0, 1);
     columns->setWidget(list);
 
-    auto* grid = new QTableView(this);
+    auto* grid = m_grid = new QTableView(this);
     grid->setObjectName(QStringLiteral("grdAnteprima"));
     grid->setGeometry(322, 76, 646, 398);
     grid->setModel(m_model);
     grid->setFont(QFont(QStringLiteral("Tahoma"), 9));
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                          QAbstractItemView::AnyKeyPressed);
+    connect(m_model, &ImportPreviewModel::rowEdited, this, [this](int row) { recheckRow(row); });
+    auto* nextProblem = new QShortcut(QKeySequence(Qt::Key_F8), this);
+    connect(nextProblem, &QShortcut::activated, this, [this] { goToNextProblem(); });
     grid->setWordWrap(false);
     grid->verticalHeader()->hide();
     grid->verticalHeader()->setDefaultSectionSize(21);
@@ -138,14 +147,39 @@ void ImportDialog::showRowProblems(int row) {
                                                     problems.join(QStringLiteral("; ")));
 }
 
-void ImportDialog::recheck() {
+QList<int> ImportDialog::mapping() const {
     QList<int> mapping;
     for (QComboBox* combo : m_columnFields)
         mapping.append(combo->currentIndex() - 1);
-    m_check = import_rules::check(*m_destination.target, m_model->table(), mapping, m_destination.year);
-    m_model->setCheck(mapping, m_check);
+    return mapping;
+}
+
+void ImportDialog::recheck() {
+    const QList<int> chosen = mapping();
+    m_check = import_rules::check(*m_destination.target, m_model->table(), chosen, m_destination.year);
+    m_model->setCheck(chosen, m_check);
+    showSummary();
+    // The first row with a problem is the one to look at first.
+    const auto first = std::find_if(m_check.rowProblems.cbegin(), m_check.rowProblems.cend(),
+                                    [](const QStringList& p) { return !p.isEmpty(); });
+    showRowProblems(first == m_check.rowProblems.cend() ? -1 : static_cast<int>(first - m_check.rowProblems.cbegin()));
+}
+
+void ImportDialog::recheckRow(int row) {
+    import_rules::recheckRow(m_check, row, *m_destination.target, m_model->table(), mapping(), m_destination.year);
+    m_model->setRowCheck(row, m_check);
+    showSummary();
+    showRowProblems(row);
+}
+
+void ImportDialog::showSummary() {
     const auto rows = static_cast<int>(m_model->table().rows.size());
     QStringList lines = m_check.general;
+    const QStringList left = import_rules::notImported(m_model->table().header, mapping());
+    if (!left.isEmpty())
+        lines.append((left.size() == 1 ? QStringLiteral("1 colonna non verrà importata: ")
+                                       : QStringLiteral("%1 colonne non verranno importate: ").arg(left.size())) +
+                     left.join(QStringLiteral(", ")) + u'.');
     if (m_check.rowsWithProblems > 0)
         lines.append(QStringLiteral("Righe con problemi: %1 su %2. Nessuna riga sarà importata finché "
                                     "ci sono problemi.")
@@ -158,10 +192,21 @@ void ImportDialog::recheck() {
     m_summary->setStyleSheet(m_check.canImport() ? QStringLiteral("color: #00008B;")
                                                  : QStringLiteral("color: #B00000;"));
     m_import->setEnabled(m_check.canImport());
-    // The first row with a problem is the one to look at first.
-    const auto first = std::find_if(m_check.rowProblems.cbegin(), m_check.rowProblems.cend(),
-                                    [](const QStringList& p) { return !p.isEmpty(); });
-    showRowProblems(first == m_check.rowProblems.cend() ? -1 : static_cast<int>(first - m_check.rowProblems.cbegin()));
+}
+
+void ImportDialog::goToNextProblem() {
+    const auto rows = static_cast<int>(m_check.rowProblems.size());
+    const int from = m_grid->currentIndex().isValid() ? m_grid->currentIndex().row() : -1;
+    for (int step = 1; step <= rows; ++step) {
+        const int row = (from + step) % rows;
+        if (!m_check.rowProblems[row].isEmpty()) {
+            const int column = std::max(m_grid->currentIndex().column(), int(ImportPreviewModel::kFirstFileColumn));
+            m_grid->setCurrentIndex(m_model->index(row, column));
+            m_grid->scrollTo(m_grid->currentIndex());
+            m_grid->setFocus();
+            return;
+        }
+    }
 }
 
 QString ImportDialog::addedMessage(int count) const {
@@ -178,27 +223,23 @@ QString ImportDialog::addedMessage(int count) const {
 }
 
 void ImportDialog::importRows() {
-    recheck();
     if (!m_check.canImport())
         return;
-    QList<int> mapping;
-    for (QComboBox* combo : m_columnFields)
-        mapping.append(combo->currentIndex() - 1);
     const import_rules::Target& target = *m_destination.target;
-    const csv::Table& table = m_model->table();
-    const auto count = static_cast<int>(table.rows.size());
+    const auto count = static_cast<int>(m_check.records.size());
     try {
-        RecordFile file(m_destination.recordFile, target.layout->recordSize());
-        file.appendAll(count, [&](int i) {
-            return import_rules::makeRecord(target, mapping, table.rows[i].fields, m_destination.year).record;
-        });
-        file.close();
+        import_writer::append(m_destination.recordFile, target.layout->recordSize(), m_check.records);
+    } catch (const FileBusyError&) {
+        m_ctx.dialogs->notice(this, NoticeKind::Warning,
+                              import_writer::busyReason() + QStringLiteral("\n\r\n\rNessuna riga è stata importata."));
+        return;
     } catch (const RecordFileError&) {
         m_ctx.dialogs->notice(this, NoticeKind::Error,
                               shared_messages::accessFailure() +
                                   QStringLiteral("\n\r\n\rNessuna riga è stata importata."));
         return;
     }
+    column_memory::remember(m_ctx.settingsFile, m_destination.kind(), target, m_model->table().header, mapping());
     m_ctx.dialogs->notice(this, NoticeKind::Information, addedMessage(count));
     close();
 }

@@ -11,10 +11,13 @@ class ImportPreviewModel;
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QTableView;
 
 // frmImporta: the rows of a spreadsheet file before they become vehicle cards or cost
-// entries. Each file column is matched to a field (by its header, changeable), every row's
-// problems are shown, and "Importa" appends all rows in one go, only when none has a problem.
+// entries. Each file column is matched to a field (by its header or the choice remembered for
+// that header, changeable), every row's problems are shown and can be corrected in the grid (F8
+// goes to the next row with a problem), and "Importa" appends all rows in one go, only when none
+// has a problem.
 class ImportDialog : public DialogScreen {
     Q_OBJECT
 public:
@@ -23,6 +26,7 @@ public:
         QString recordFile; // full path of the file the records are appended to
         QString year;       // cost entries: the year of that file
         bool vehicles;
+        QString kind() const { return vehicles ? QStringLiteral("veicoli") : QStringLiteral("costi"); }
     };
 
     ImportDialog(AppContext& ctx, QWidget* opener, const QString& sourceFile, csv::Table table,
@@ -31,8 +35,12 @@ public:
     const import_rules::Check& currentCheck() const { return m_check; }
 
 private:
+    QList<int> mapping() const;
     void recheck();
+    void recheckRow(int row);
+    void showSummary();
     void showRowProblems(int row);
+    void goToNextProblem();
     void importRows();
     QString addedMessage(int count) const;
 
@@ -40,6 +48,7 @@ private:
     QList<QComboBox*> m_columnFields;
     import_rules::Check m_check;
     ImportPreviewModel* m_model = nullptr;
+    QTableView* m_grid = nullptr;
     QLabel* m_summary = nullptr;
     QLabel* m_rowProblems = nullptr;
     QPushButton* m_import = nullptr;

@@ -11,6 +11,8 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace import_rules {
 namespace {
 
@@ -41,6 +43,9 @@ Field field(int f, const char* name, std::initializer_list<const char*> aliases 
 
 // A one-line field cannot hold the line breaks a quoted cell may carry.
 QString oneLine(const QString& raw) {
+    const auto isBreak = [](QChar c) { return c == u'\r' || c == u'\n' || c == u'\t'; };
+    if (std::none_of(raw.begin(), raw.end(), isBreak))
+        return text::trimmed(raw);
     QString s = raw;
     static const QRegularExpression breaks(QStringLiteral("[\\r\\n\\t]+"));
     s.replace(breaks, QStringLiteral(" "));
@@ -77,7 +82,7 @@ QString twoDigits(int n) {
 // ("1234,5"): a euro sign and blanks around are dropped; with both "." and "," the later one is
 // the decimal separator and the other groups thousands; a lone "," is decimal, and so is a lone
 // "." unless it groups thousands (1.234 is one thousand two hundred and thirty-four, as written
-// in Italy). No sign: amounts are never negative.
+// in Italy). Grouping never follows a lone 0: "0.500" is a half. No sign: amounts are never negative.
 std::optional<QString> plainAmount(const QString& raw) {
     QString s;
     for (QChar c : raw)
@@ -92,7 +97,7 @@ std::optional<QString> plainAmount(const QString& raw) {
     QChar decimal = u',';
     QChar grouping = u'.';
     if (lastPoint > lastComma) {
-        static const QRegularExpression groupedByPoints(QStringLiteral("^\\d{1,3}(\\.\\d{3})+$"));
+        static const QRegularExpression groupedByPoints(QStringLiteral("^[1-9]\\d{0,2}(\\.\\d{3})+$"));
         if (lastComma >= 0 || (s.count(u'.') == 1 && !groupedByPoints.match(s).hasMatch()))
             std::swap(decimal, grouping);
     }
@@ -100,7 +105,7 @@ std::optional<QString> plainAmount(const QString& raw) {
     if (s.count(decimal) > 1)
         return std::nullopt;
     if (integer.contains(grouping)) {
-        static const QRegularExpression groups(QStringLiteral("^\\d{1,3}([.,]\\d{3})+$"));
+        static const QRegularExpression groups(QStringLiteral("^[1-9]\\d{0,2}([.,]\\d{3})+$"));
         if (!groups.match(integer).hasMatch())
             return std::nullopt;
     }
@@ -351,13 +356,42 @@ Check check(const Target& target, const csv::Table& table, const QList<int>& map
             result.general.append(QStringLiteral("Nessuna colonna per il campo obbligatorio %1.").arg(f.name));
     }
     result.rowProblems.reserve(table.rows.size());
+    result.records.reserve(table.rows.size());
     for (const csv::Row& row : table.rows) {
-        QStringList problems = makeRecord(target, mapping, row.fields, year).problems;
-        if (!problems.isEmpty())
+        Outcome outcome = makeRecord(target, mapping, row.fields, year);
+        if (!outcome.problems.isEmpty())
             ++result.rowsWithProblems;
-        result.rowProblems.append(std::move(problems));
+        result.rowProblems.append(std::move(outcome.problems));
+        result.records.append(std::move(outcome.record));
     }
     return result;
+}
+
+void recheckRow(Check& check, int row, const Target& target, const csv::Table& table, const QList<int>& mapping,
+                const QString& year) {
+    Outcome outcome = makeRecord(target, mapping, table.rows[row].fields, year);
+    check.rowsWithProblems += (outcome.problems.isEmpty() ? 0 : 1) - (check.rowProblems[row].isEmpty() ? 0 : 1);
+    check.rowProblems[row] = std::move(outcome.problems);
+    check.records[row] = std::move(outcome.record);
+}
+
+std::optional<QString> storedValue(const Target& target, int fieldIndex, const QString& raw, const QString& year) {
+    const Field& f = target.fields[static_cast<std::size_t>(fieldIndex)];
+    QStringList values(target.layout->fieldCount());
+    QStringList problems;
+    RowBuilder(*target.layout, year).take(f, raw, values, problems);
+    if (!problems.isEmpty())
+        return std::nullopt;
+    return values[f.field];
+}
+
+QStringList notImported(const QStringList& header, const QList<int>& mapping) {
+    QStringList names;
+    for (qsizetype i = 0; i < header.size(); ++i)
+        if (mapping.value(i, kNotImported) == kNotImported)
+            names.append(header[i].simplified().isEmpty() ? QStringLiteral("colonna %1").arg(i + 1)
+                                                          : header[i].simplified());
+    return names;
 }
 
 } // namespace import_rules

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 class RecordLayout;
@@ -59,9 +60,21 @@ Outcome makeRecord(const Target& target, const QList<int>& mapping, const QStrin
 struct Check {
     QStringList general;            // problems of the file or of the mapping as a whole
     QList<QStringList> rowProblems; // per table row, in order
+    QList<QByteArray> records;      // per table row: the record to write, empty for a row with problems
     int rowsWithProblems = 0;
     bool canImport() const { return general.isEmpty() && rowsWithProblems == 0; }
 };
+// Each row is made into its record once; an import writes check.records as they are.
 Check check(const Target& target, const csv::Table& table, const QList<int>& mapping, const QString& year);
+// After one row of `table` changed (a cell corrected in the preview).
+void recheckRow(Check& check, int row, const Target& target, const csv::Table& table, const QList<int>& mapping,
+                const QString& year);
+
+// What `raw` becomes in the field target.fields[fieldIndex], as it will be stored; nullopt when
+// it cannot be stored there.
+std::optional<QString> storedValue(const Target& target, int fieldIndex, const QString& raw, const QString& year);
+
+// The names of the file columns that fill no field (a blank name as "colonna N").
+QStringList notImported(const QStringList& header, const QList<int>& mapping);
 
 } // namespace import_rules

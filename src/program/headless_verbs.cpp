@@ -3,6 +3,7 @@
 #include "app/clock.h"
 #include "backup/backup_command.h"
 #include "calendar/calendar_export.h"
+#include "import/import_command.h"
 #include "spreadsheets/xlsx_command.h"
 
 #include <QTextStream>
@@ -45,6 +46,16 @@ const std::vector<HeadlessVerb>& headlessVerbs() {
              return xlsx_command::exportWorkbook(r.dataDir, r.value, r.arguments.value(0), errors);
          },
          {QStringLiteral("FILE")}},
+        {QStringLiteral("import"),
+         QStringLiteral("veicoli|ANNO"),
+         QStringLiteral("aggiunge le righe di FILE.csv alle schede dei veicoli o ai costi di ANNO, tutte o nessuna, ed "
+                        "esce"),
+         [](const VerbRequest& r) {
+             QTextStream out(stdout);
+             QTextStream errors(stderr);
+             return import_command::run(r.dataDir, r.value, r.arguments.value(0), out, errors);
+         },
+         {QStringLiteral("FILE.csv")}},
     };
     return verbs;
 }

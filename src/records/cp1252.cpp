@@ -26,10 +26,10 @@ QString firstUnheld(const QString& text) {
 }
 
 QByteArray encode(const QString& text) {
-    QByteArray out;
-    out.reserve(text.size());
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char* to = out.data();
     for (QChar c : text)
-        out.append(encodeChar(c));
+        *to++ = encodeChar(c);
     return out;
 }
 

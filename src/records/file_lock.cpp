@@ -44,12 +44,14 @@ Outcome apply(int handle, int command, short type) {
 
 FileLock::FileLock(QIODevice* device, Mode mode) : FileLock(handleOf(device), mode) {}
 
-FileLock::FileLock(int handle, Mode mode) : m_handle(handle) {
+FileLock::FileLock(int handle, Mode mode) : FileLock(handle, mode, waitLimit()) {}
+
+FileLock::FileLock(int handle, Mode mode, std::chrono::milliseconds waitFor) : m_handle(handle) {
 #ifdef Q_OS_UNIX
     if (m_handle < 0)
         return;
     const short type = mode == Mode::Exclusive ? F_WRLCK : F_RDLCK;
-    const auto deadline = std::chrono::steady_clock::now() + waitLimit();
+    const auto deadline = std::chrono::steady_clock::now() + waitFor;
     std::chrono::milliseconds pause(2);
     for (;;) {
         Outcome outcome = Outcome::Unsupported;
@@ -72,6 +74,7 @@ FileLock::FileLock(int handle, Mode mode) : m_handle(handle) {
     }
 #else
     Q_UNUSED(mode);
+    Q_UNUSED(waitFor);
 #endif
 }
 

@@ -27,6 +27,9 @@ public:
     // `handle` is an open file descriptor; -1 (a device that is not a file) locks nothing.
     explicit FileLock(int handle, Mode mode = Mode::Exclusive);
     explicit FileLock(QIODevice* device, Mode mode = Mode::Exclusive);
+    // Waits `waitFor` rather than waitLimit(); zero tries once (a repair that another copy's
+    // running import makes unnecessary for now).
+    FileLock(int handle, Mode mode, std::chrono::milliseconds waitFor);
     ~FileLock();
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;

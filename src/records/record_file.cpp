@@ -1,5 +1,6 @@
 #include "records/record_file.h"
 
+#include "records/append_journal.h"
 #include "records/file_lock.h"
 
 #include <QFile>
@@ -20,6 +21,12 @@ int handleOf(QIODevice* device) {
     return file ? file->handle() : -1;
 }
 
+// With the file's lock held: an append of many records that a kill cut short is cut back.
+void repairUnderLock(QIODevice* device) {
+    if (auto* file = qobject_cast<QFile*>(device); file && !file->fileName().isEmpty())
+        append_journal::repairLocked(file->fileName(), *file);
+}
+
 } // namespace
 
 RecordFile::RecordFile(const QString& path, int recordSize, Sync sync) : m_recordSize(recordSize), m_sync(sync) {
@@ -30,6 +37,16 @@ RecordFile::RecordFile(const QString& path, int recordSize, Sync sync) : m_recor
     if (!file->open(QIODevice::ReadWrite | QIODevice::Unbuffered))
         throw RecordFileError("cannot open or create");
     m_device = std::move(file);
+    // An import cut short is undone before anyone reads it. While another copy holds the lock its
+    // import may be running: the next write here, under the lock, repairs it if need be.
+    if (append_journal::exists(path)) {
+        try {
+            FileLock lock(handleOf(m_device.get()), FileLock::Mode::Exclusive, std::chrono::milliseconds(0));
+            repairUnderLock(m_device.get());
+        } catch (const RecordFileError&) {
+            // Busy, or not repairable now: reading goes on, and the next write tries again.
+        }
+    }
 }
 
 RecordFile::RecordFile(std::unique_ptr<QIODevice> device, int recordSize)
@@ -97,6 +114,7 @@ bool RecordFile::updateIfUnchanged(qint64 position, QByteArrayView record,
     if (record.size() != m_recordSize)
         throw RecordFileError("wrong record size");
     FileLock lock(m_device.get());
+    repairUnderLock(m_device.get());
     if (!unchanged(readAt(position)))
         return false;
     seekTo(position);
@@ -106,6 +124,7 @@ bool RecordFile::updateIfUnchanged(qint64 position, QByteArrayView record,
 
 qint64 RecordFile::append(QByteArrayView record) {
     FileLock lock(m_device.get());
+    repairUnderLock(m_device.get());
     const qint64 position = count() + 1;
     seekTo(position);
     writeRecord(record);
@@ -114,7 +133,14 @@ qint64 RecordFile::append(QByteArrayView record) {
 
 qint64 RecordFile::appendAll(int count, const std::function<QByteArray(int)>& record) {
     FileLock lock(m_device.get());
+    repairUnderLock(m_device.get());
     const qint64 first = RecordFile::count() + 1;
+    // A journal of the append lets the next open cut back one that a kill cuts short.
+    auto* file = qobject_cast<QFile*>(m_device.get());
+    const QString path = file ? file->fileName() : QString();
+    const bool journaled = !path.isEmpty() && count > 0;
+    if (journaled)
+        append_journal::begin(path, *file, {first - 1, count, m_recordSize, append_journal::fileIdOf(*file)});
     seekTo(first);
     constexpr qsizetype kBlockBytes = 1 << 20;
     QByteArray block;
@@ -131,10 +157,16 @@ qint64 RecordFile::appendAll(int count, const std::function<QByteArray(int)>& re
             }
         }
         syncToDisk();
+        // Removed before the lock goes: no other copy can append while the note still stands.
+        if (journaled)
+            append_journal::finish(path);
     } catch (const RecordFileError&) {
-        // The records already written must not stay: other copies would see half an import.
-        if (auto* file = qobject_cast<QFile*>(m_device.get()))
-            file->resize(static_cast<qint64>(first - 1) * m_recordSize);
+        // The records already written must not stay: other copies would see half an import. When
+        // the cut fails the note stays, and the next open cuts.
+        if (file && file->resize(static_cast<qint64>(first - 1) * m_recordSize) && journaled) {
+            syncToDisk();
+            QFile::remove(append_journal::pathFor(path));
+        }
         throw;
     }
     return first;

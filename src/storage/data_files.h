@@ -17,7 +17,9 @@ inline constexpr const char* kBackupFolder = "Backup";
 inline constexpr int kVehicleRecordSize = 3370;
 inline constexpr int kCostRecordSize = 1627;
 
-enum class Kind { Vehicles, CostYear, PasswordStore, Photo, Attachment, Backup };
+// ImportJournal: present only while an import writes a record file, or after one was cut short
+// until the next start or writer cuts the record file back (records/append_journal.h).
+enum class Kind { Vehicles, CostYear, PasswordStore, Photo, Attachment, Backup, ImportJournal };
 
 struct FileKind {
     Kind kind;

@@ -1,7 +1,9 @@
+#include "support/record_fixtures.h"
 #include "support/test_registry.h"
 
 #include "import/csv_table.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -62,6 +64,43 @@ private slots:
         for (const csv::Row& r : table.rows)
             got.append(r.fields);
         QCOMPARE(got, rows);
+    }
+
+    // Wider or longer files are refused with the reason rather than previewed.
+    void limits_data() {
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("extraInOneRow"); // fields one row has beyond the header
+        QTest::addColumn<QString>("error");     // empty: read
+        QTest::newRow("as many columns as may be") << csv::kMaxColumns << 2 << 0 << QString();
+        QTest::newRow("as many rows as may be") << 2 << csv::kMaxRows << 0 << QString();
+        QTest::newRow("a column too many")
+            << csv::kMaxColumns + 1 << 1 << 0
+            << QStringLiteral("Il file ha 201 colonne: se ne possono importare al massimo 200.");
+        QTest::newRow("one row wider than the header")
+            << 3 << 2 << csv::kMaxColumns
+            << QStringLiteral("Il file ha 203 colonne: se ne possono importare al massimo 200.");
+        QTest::newRow("a row too many") << 2 << csv::kMaxRows + 1 << 0
+                                        << QStringLiteral("Il file ha 50.001 righe: se ne possono importare al "
+                                                          "massimo 50.000 alla volta. Dividere il file in più parti.");
+    }
+    void limits() {
+        QFETCH(int, columns);
+        QFETCH(int, rows);
+        QFETCH(int, extraInOneRow);
+        QFETCH(QString, error);
+        const QByteArray line = QByteArray("x;").repeated(columns - 1) + "x\n";
+        QByteArray bytes = line.repeated(rows + 1);
+        bytes += QByteArray("x;").repeated(columns + extraInOneRow - 1) + "x\n";
+        if (extraInOneRow == 0)
+            bytes.chop(line.size()); // only the header and `rows` rows
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("f.csv"));
+        fixtures::writeFile(path, bytes);
+        QString why;
+        const std::optional<csv::Table> table = csv::readFile(path, &why);
+        QCOMPARE(why, error);
+        QCOMPARE(table.has_value(), error.isEmpty());
     }
 
     // Problems name the row a spreadsheet program shows, also after a cell with line breaks.

@@ -85,6 +85,7 @@ private slots:
         QVERIFY(!importButton(app)->isEnabled());
         auto* summary = app.control<QLabel>(kImport, QStringLiteral("lblRiepilogo"));
         QCOMPARE(summary->text(), QStringLiteral("Nessuna colonna per il campo obbligatorio Targa.\n"
+                                                 "2 colonne non verranno importate: Numero di targa, Costruttore.\n"
                                                  "Righe con problemi: 1 su 2. Nessuna riga sarà importata "
                                                  "finché ci sono problemi."));
         auto* grid = app.control<QTableView>(kImport, QStringLiteral("grdAnteprima"));
@@ -92,14 +93,16 @@ private slots:
         QCOMPARE(grid->model()->index(1, 1).data().toString(), QStringLiteral("Marca: valore obbligatorio mancante"));
 
         app.control<QComboBox>(kImport, QStringLiteral("cboColonna4"))->setCurrentText(QStringLiteral("Targa *"));
-        QCOMPARE(summary->text(), QStringLiteral("Righe con problemi: 1 su 2. Nessuna riga sarà importata "
+        QCOMPARE(summary->text(), QStringLiteral("1 colonna non verrà importata: Costruttore.\n"
+                                                 "Righe con problemi: 1 su 2. Nessuna riga sarà importata "
                                                  "finché ci sono problemi."));
         QVERIFY(!importButton(app)->isEnabled());
         app.control<QComboBox>(kImport, QStringLiteral("cboColonna2"))
             ->setCurrentText(QStringLiteral("(non importare)"));
         app.control<QComboBox>(kImport, QStringLiteral("cboColonna5"))->setCurrentText(QStringLiteral("Marca *"));
         QVERIFY(importButton(app)->isEnabled());
-        QCOMPARE(summary->text(), QStringLiteral("2 righe pronte per l'importazione."));
+        QCOMPARE(summary->text(),
+                 QStringLiteral("1 colonna non verrà importata: Marca.\n2 righe pronte per l'importazione."));
         QVERIFY(!QFile::exists(app.path(QStringLiteral("Parco_Automezzi.pro"))) ||
                 fixtures::readVehicles(app.dir()).isEmpty());
     }
@@ -132,6 +135,78 @@ private slots:
             app.dialogs().texts().constLast(),
             QStringLiteral("Attenzione: il file non si può importare.\n\r\n\rIl file non esiste o non è un file."));
         QVERIFY(!app.screen(kImport));
+    }
+
+    // A file far wider than any card is refused at once with the reason, instead of a preview
+    // that builds a drop-down per column.
+    void tooManyColumns_isRefusedBeforeThePreview() {
+        AppHarness app;
+        importIntoCards(app, QByteArray("x;").repeated(19999) + "x\n" + QByteArray("1;").repeated(19999) + "1\n");
+        QCOMPARE(app.dialogs().texts().constLast(),
+                 QStringLiteral("Attenzione: il file non si può importare.\n\r\n\rIl file ha 20.000 colonne: se ne "
+                                "possono importare al massimo 200."));
+        QVERIFY(!app.screen(kImport));
+    }
+
+    // The grid shows what will be stored, and the summary names the columns left out.
+    void preview_showsStoredValuesAndColumnsLeftOut() {
+        AppHarness app;
+        app.openCostYear(QStringLiteral("2025"));
+        app.dialogs().queue(writeCsv(app, "Data;Marca;Modello;Targa;Causale;Importo;Km;Varie\n"
+                                          "7/11/2025;Fiat;Panda;ab1;Bollo;0.500;12;\n"));
+        AppHarness::click(app.control(QStringLiteral("frmCosti"), QStringLiteral("cmdImportaFile")));
+        auto* grid = app.control<QTableView>(kImport, QStringLiteral("grdAnteprima"));
+        const auto cell = [&](int column) { return grid->model()->index(0, 2 + column).data().toString(); };
+        QCOMPARE((QStringList{cell(0), cell(3), cell(5), cell(6)}), (QStringList{"07/11/2025", "AB1", "0,50", "12"}));
+        QCOMPARE(app.control<QLabel>(kImport, QStringLiteral("lblRiepilogo"))->text(),
+                 QStringLiteral("2 colonne non verranno importate: Km, Varie.\n1 riga pronta per l'importazione."));
+        app.dialogs().clear();
+        AppHarness::click(importButton(app));
+        QCOMPARE(fixtures::readCosts(app.path(QStringLiteral("2025.eur")))[0][C::Importo], QStringLiteral("0,50"));
+    }
+
+    // F8 goes from one row with a problem to the next; a corrected cell is checked at once and
+    // imported as corrected.
+    void problems_fixedInTheGrid() {
+        AppHarness app;
+        ImportDialog* dialog = importIntoCards(app, "Tipo veicolo;Marca;Modello;Targa\nAuto;Fiat;Panda;AB1\n"
+                                                    "Auto;;Punto;CD2\nAuto;Fiat;Uno;E/F\n");
+        auto* grid = app.control<QTableView>(kImport, QStringLiteral("grdAnteprima"));
+        QVERIFY(!importButton(app)->isEnabled());
+        AppHarness::activate(dialog);
+        AppHarness::press(dialog, Qt::Key_F8);
+        QCOMPARE(grid->currentIndex().row(), 1);
+        grid->model()->setData(grid->model()->index(1, 2 + 1), QStringLiteral("Fiat"));
+        QCOMPARE(grid->model()->index(1, 1).data().toString(), QString());
+        AppHarness::press(dialog, Qt::Key_F8);
+        QCOMPARE(grid->currentIndex().row(), 2);
+        QVERIFY(!importButton(app)->isEnabled());
+        grid->model()->setData(grid->model()->index(2, 2 + 3), QStringLiteral("ef3"));
+        QVERIFY(importButton(app)->isEnabled());
+        app.dialogs().clear();
+        AppHarness::click(importButton(app));
+        const QList<V> cards = fixtures::readVehicles(app.dir());
+        QCOMPARE((QStringList{cards[1][V::Marca], cards[2][V::Targa]}), (QStringList{"Fiat", "EF3"}));
+    }
+
+    // The columns chosen for a file are proposed again for the next file with the same header.
+    void columnChoices_rememberedForTheSameHeader() {
+        AppHarness app;
+        const QByteArray header = "Tipo;Marca;Modello;Numero di targa\n";
+        importIntoCards(app, header + "Auto;Fiat;Panda;AB1\n");
+        app.control<QComboBox>(kImport, QStringLiteral("cboColonna4"))->setCurrentText(QStringLiteral("Targa *"));
+        app.dialogs().clear();
+        AppHarness::click(importButton(app));
+        QVERIFY(!app.screen(kImport));
+        app.dialogs().clear();
+        importIntoCards(app, header + "Auto;Fiat;Punto;CD2\n");
+        QCOMPARE(app.control<QComboBox>(kImport, QStringLiteral("cboColonna4"))->currentText(),
+                 QStringLiteral("Targa *"));
+        AppHarness::click(app.control(kImport, QStringLiteral("cmdAnnulla")));
+        app.dialogs().clear();
+        importIntoCards(app, "Tipo;Marca;Modello;Numero di targa;Note\nAuto;Fiat;Punto;CD2;\n");
+        QCOMPARE(app.control<QComboBox>(kImport, QStringLiteral("cboColonna4"))->currentText(),
+                 QStringLiteral("(non importare)"));
     }
 
     // Entries go to the year open on the cost screen, with day, month and year from the date.

@@ -50,6 +50,16 @@ private slots:
         QTest::newRow("cost: amount with a decimal point")
             << "costi" << kCostHeader + "01/01/2026;Fiat;Panda;X1;Bollo;12.345678;;No\n"
             << QStringList{} << QStringList{"Importo=12,3457"};
+        // No thousands grouping follows a lone 0: spreadsheets wrote half a euro.
+        QTest::newRow("cost: a lone 0 before the point is a decimal")
+            << "costi" << kCostHeader + "01/01/2026;Fiat;Panda;X1;Bollo;0.500;;No\n"
+            << QStringList{} << QStringList{"Importo=0,50"};
+        QTest::newRow("cost: thousands grouped by points")
+            << "costi" << kCostHeader + "01/01/2026;Fiat;Panda;X1;Bollo;1.500;;No\n"
+            << QStringList{} << QStringList{"Importo=1500,00"};
+        QTest::newRow("cost: a lone 0 cannot be grouped")
+            << "costi" << kCostHeader + "01/01/2026;Fiat;Panda;X1;Bollo;\"0,500.25\";;No\n"
+            << QStringList{"Importo in euro: l'importo \"0,500.25\" non si può leggere"} << QStringList{};
         QTest::newRow("cost: a date that does not exist")
             << "costi" << kCostHeader + "31/04/2026;Fiat;Panda;X1;Bollo;1;;No\n"
             << QStringList{"Data saldo: la data 31/04/2026 non esiste"} << QStringList{};

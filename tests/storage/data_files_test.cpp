@@ -38,6 +38,7 @@ private slots:
         QTest::newRow("photo") << "Autoparco/Scheda_Veicolo_7.jpg" << int(Kind::Photo) << 0;
         QTest::newRow("attachment") << "Documenti_Allegati/libretto.pdf" << int(Kind::Attachment) << 0;
         QTest::newRow("backup") << "Backup/Vestrano_2026-12-12_101010.zip" << int(Kind::Backup) << 0;
+        QTest::newRow("an import's journal") << ".vestrano-import-2026.eur.journal" << int(Kind::ImportJournal) << 0;
         QTest::newRow("deeper folder") << "Documenti_Allegati/a/b.pdf" << -1 << 0;
         QTest::newRow("dot dot") << "Documenti_Allegati/.." << -1 << 0;
         QTest::newRow("empty name") << "Autoparco/" << -1 << 0;
