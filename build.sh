@@ -22,6 +22,7 @@ PACKAGES=(g++ cmake ninja-build pkg-config ccache
           clang libclang-rt-14-dev
           libxlsxwriter-dev unzip libzip-dev
           libical-dev  # libical: tests only, reads our calendar files back
+          at-spi2-core python3-pyatspi dbus  # tests only: the screens walked as a screen reader does
           faketime     # faketime: tests only, the suite run again with the clock moved
           sqlite3)     # sqlite3: benchmarks only, the same rows in SQLite timed beside our scans
 

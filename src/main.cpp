@@ -40,6 +40,7 @@ int runVerb(int argc, char* argv[], const command_line::Request& request, const 
 int runProgram(int argc, char* argv[], const command_line::Request& request, Clock& clock) {
     // Software drawing: no graphics hardware is needed.
     QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL);
+    qt_translations::useItalianSystemLocale();
     QApplication app(argc, argv);
     desktop_identity::nameApplication();
     desktop_identity::identifyWindows();

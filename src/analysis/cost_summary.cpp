@@ -7,6 +7,7 @@
 #include "lists/fixed_width.h"
 #include "records/parallel_scan.h"
 #include "records/text_rules.h"
+#include "vehicles/plate_rules.h"
 
 namespace cost_summary {
 
@@ -19,10 +20,10 @@ namespace {
 // Filters are prepared once per summary, not once per entry.
 struct Prepared {
     explicit Prepared(const Request& r)
-        : plate(text::isBlank(r.plate) ? QString() : text::lowerAZ(r.plate)),
+        : plate(text::isBlank(r.plate) ? QString() : text::lowerAZ(::plate::spelled(r.plate))),
           reason(text::isBlank(r.reason) ? QString() : text::lowerAZ(r.reason)) {}
     bool matches(const QString& entryPlate, const QString& entryReason) const {
-        if (!plate.isEmpty() && !text::lowerAZ(entryPlate).contains(plate))
+        if (!plate.isEmpty() && !text::lowerAZ(::plate::spelled(entryPlate)).contains(plate))
             return false;
         return reason.isEmpty() || text::lowerAZ(entryReason).contains(reason);
     }

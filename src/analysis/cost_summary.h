@@ -23,8 +23,9 @@ struct Request {
 // How many of the two filters are in force (blank after trimming means not in force).
 int activeFilters(const Request& request);
 
-// Whether the plate and reason of an entry hold every filter in force: each filter, untrimmed,
-// as a part of its field, letters a-z and A-Z alike.
+// Whether the plate and reason of an entry hold every filter in force: each filter as a part of
+// its field, letters a-z and A-Z alike; the reason untrimmed, plates in their one spelling
+// (blanks do not count).
 bool matches(const Request& request, const QString& plate, const QString& reason);
 
 struct Line {

@@ -115,6 +115,7 @@ void StatsScreen::buildYearPanel(QWidget* panel) {
     m_year->setGeometry(417, 298, 160, 60);
     m_year->setFont(fonts::verdana(28, QFont::Bold));
     m_year->setAlignment(Qt::AlignCenter);
+    m_year->setAccessibleName(QStringLiteral("Anno solare")); // the line above it is an instruction
     makeYearField(m_year);
     addFocusFrame(m_year, 4);
 

@@ -16,6 +16,7 @@
 #include "ui/screen_parts.h"
 #include "ui/screen_sizes.h"
 #include "vehicle_output/vehicle_search_screen.h"
+#include "vehicles/plate_rules.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -142,7 +143,7 @@ SummarySelectionScreen::SummarySelectionScreen(AppContext& ctx)
     new AfterKeys(
         m_plate,
         [this] {
-            const QString shaped = text::upperAZ(text::trimmed(m_plate->text()));
+            const QString shaped = plate::spelled(m_plate->text());
             if (shaped != m_plate->text())
                 m_plate->setText(shaped);
         },

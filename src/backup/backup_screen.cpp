@@ -4,6 +4,7 @@
 #include "backup/backup_runner.h"
 #include "help/help_topics.h"
 #include "ui/artwork.h"
+#include "ui/picture_menu_keys.h"
 #include "ui/screen_parts.h"
 #include "ui/screen_sizes.h"
 #include "ui/status_hints.h"
@@ -49,6 +50,7 @@ BackupScreen::BackupScreen(AppContext& ctx, QWidget* opener, BackupRunner& runne
     m_verifyButton = screen_parts::pictureButton(this, QStringLiteral("cmdVerifica"), QRect(420, 20, 190, 36),
                                                  art::buttonPicture(QSize(190, 36), QStringLiteral("Verifica")),
                                                  QStringLiteral("Verifica"));
+    reachByKeyboard({m_backupButton, m_restoreButton, m_verifyButton});
     hints->add(m_backupButton, QStringLiteral("Salva ora una copia di tutti i dati nella cartella Backup."));
     hints->add(m_restoreButton, QStringLiteral("Rimette i dati come erano al momento del backup scelto."));
     hints->add(m_verifyButton,

@@ -1,4 +1,5 @@
 #include "costs/cost_fields.h"
+#include "vehicles/plate_rules.h"
 
 #include "costs/cost_rules.h"
 #include "records/text_rules.h"
@@ -62,6 +63,8 @@ protected:
         if (event->type() == QEvent::Wheel) // the wheel would change the value past the list
             return true;
         // qobject_cast fails on a field already half destroyed, which still loses the focus.
+        if (event->type() == QEvent::FocusIn)
+            m_typed.clear();
         if (event->type() == QEvent::FocusOut && qobject_cast<QComboBox*>(watched) == m_field &&
             isRealLeave(static_cast<QFocusEvent*>(event)) && !m_listed(m_field->currentText()))
             m_field->setEditText(QString());
@@ -76,13 +79,37 @@ private:
         // The keyboard way to open the drop-down, which is the field's only input.
         if (k == Qt::Key_F4 || ((k == Qt::Key_Down || k == Qt::Key_Up) && key->modifiers() & Qt::AltModifier))
             return false;
-        if (k == Qt::Key_Backspace || k == Qt::Key_Delete)
+        if (k == Qt::Key_Backspace || k == Qt::Key_Delete) {
             m_field->setEditText(QString());
+            m_typed.clear();
+        } else if (!key->text().isEmpty() && key->text().front().isLetterOrNumber()) {
+            pickTyped(key->text());
+        }
         return true;
+    }
+
+    // Typing picks from the list: "1" then "5" is the 15th, "ma" Maggio; a key that fits no
+    // item together with the ones before starts again from itself.
+    void pickTyped(const QString& typed) {
+        QStringList items;
+        for (int i = 0; i < m_field->count(); ++i)
+            items.append(m_field->itemText(i));
+        int pick = cost_rules::typedPick(items, m_typed + typed);
+        if (pick >= 0) {
+            m_typed += typed;
+        } else {
+            m_typed = typed;
+            pick = cost_rules::typedPick(items, m_typed);
+        }
+        if (pick >= 0)
+            m_field->setEditText(items[pick]);
+        else
+            m_typed.clear();
     }
 
     QComboBox* m_field;
     std::function<bool(const QString&)> m_listed;
+    QString m_typed;
 };
 
 // Typing is limited to 15 characters; setText is not, so the normalised text may be longer,
@@ -181,17 +208,12 @@ void makeAmountField(QLineEdit* field) {
     new AmountField(field);
 }
 
-void makeCapitalsField(QLineEdit* field) {
+void makePlateField(QLineEdit* field) {
     QObject::connect(field, &QLineEdit::textChanged, field, [field](const QString& text) {
-        const QString shaped = text::upperAZ(text::trimmed(text));
+        int cursor = field->cursorPosition();
+        const QString shaped = plate::spelled(text, &cursor);
         if (shaped == text)
             return;
-        // Keep the cursor where the user types, less the blanks removed before it.
-        qsizetype lead = 0;
-        while (lead < text.size() && text.at(lead).unicode() <= 32)
-            ++lead;
-        const int cursor = std::clamp<int>(field->cursorPosition() - static_cast<int>(lead), 0,
-                                           static_cast<int>(shaped.size()));
         field->setText(shaped);
         field->setCursorPosition(cursor);
     });

@@ -30,7 +30,7 @@ void makeMonthField(QComboBox* field, Qt::CaseSensitivity monthCase);
 // normalisation each time the field is left. The program itself may put a longer text in it.
 void makeAmountField(QLineEdit* field);
 
-// The text is kept trimmed and in capitals (a-z only) at every change.
-void makeCapitalsField(QLineEdit* field);
+// A plate: kept in its one spelling (no blanks, capitals) at every change.
+void makePlateField(QLineEdit* field);
 
 } // namespace cost_fields

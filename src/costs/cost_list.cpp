@@ -1,11 +1,15 @@
 #include "costs/cost_list.h"
 
+#include "costs/cost_rules.h"
 #include "lists/field_text.h"
 #include "lists/fixed_width.h"
 #include "records/parallel_scan.h"
 
 namespace cost_list {
 namespace {
+
+// The amount ends every row, after this label.
+const QString kAmountLabel = QStringLiteral("  Costo: € ");
 
 // Rows are made for every entry of a year: fields are read without allocating.
 FieldText field(QByteArrayView record, C::Field f) {
@@ -25,9 +29,23 @@ QString row(QByteArrayView record) {
         .column(field(record, C::Causale).view(), 32)
         .text(u"  A: ")
         .column(field(record, C::Beneficiario).view(), 28)
-        .text(u"  Costo: € ")
+        .text(kAmountLabel)
         .last(field(record, C::Importo).view());
     return r.take();
+}
+
+QString totalOf(const QStringList& rows) {
+    double total = 0;
+    for (const QString& r : rows) {
+        const qsizetype at = r.lastIndexOf(kAmountLabel);
+        if (at >= 0)
+            total += cost_rules::readAmount(r.mid(at + kAmountLabel.size())).value_or(0);
+    }
+    QString text = cost_rules::shortestText(cost_rules::roundHalfUp(total, 2));
+    const qsizetype comma = text.indexOf(u',');
+    if (comma < 0)
+        return text + QStringLiteral(",00");
+    return text.size() - comma == 2 ? text + u'0' : text;
 }
 
 bool isUnpaid(QByteArrayView record) {
@@ -48,7 +66,7 @@ FieldCriteria searchCriteria(const std::array<QString, 10>& texts) {
     std::vector<std::pair<int, QString>> pairs;
     for (std::size_t i = 0; i < texts.size(); ++i)
         pairs.emplace_back(kSearchFields[i], texts[i]);
-    return FieldCriteria(C::layout(), pairs);
+    return FieldCriteria(C::layout(), pairs, {C::Targa});
 }
 
 void collect(RecordFile& file, const FieldCriteria& criteria, std::vector<QString>& rows, int workers) {

@@ -6,6 +6,7 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <vector>
@@ -19,6 +20,10 @@ using C = TSchedaCosto;
 
 // Marca Modello | Targa | Data | Causale | Beneficiario | Importo, in fixed-width columns.
 QString row(QByteArrayView record);
+
+// The sum of the amounts that end the rows, as the summary writes its total ("1234,5" shows as
+// "1234,50"); a row whose amount cannot be read adds nothing.
+QString totalOf(const QStringList& rows);
 
 // Unpaid: the paid flag, trimmed, reads exactly "No".
 bool isUnpaid(QByteArrayView record);

@@ -53,6 +53,13 @@ void CostListScreen::buildResults(QWidget* panel, const QString& banner) {
                                              QStringLiteral("Stampa"));
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     connect(print, &QPushButton::clicked, this, &CostListScreen::print);
+    // Between the two buttons: what the listed entries add up to.
+    m_total = screen_parts::label(panel, QStringLiteral("lblTotale"), QRect(180, 486, 474, 32), {},
+                                  {fonts::verdana(12, QFont::Bold), Qt::black, Qt::AlignCenter});
+}
+
+void CostListScreen::showTotal() {
+    m_total->setText(QStringLiteral("Totale: € %1").arg(cost_list::totalOf(m_list->texts())));
 }
 
 void CostListScreen::forgetFind() {

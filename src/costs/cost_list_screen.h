@@ -3,6 +3,7 @@
 #include "costs/cost_record.h"
 #include "ui/dialog_screen.h"
 
+class QLabel;
 class QLineEdit;
 class ResultList;
 
@@ -26,12 +27,15 @@ protected:
     void buildResults(QWidget* panel, const QString& banner);
     // Empties txtTrova and forgets the last text found.
     void forgetFind();
+    // lblTotale: the sum of the amounts listed.
+    void showTotal();
     const QString& yearFile() const { return m_yearFile; }
 
     void closeEvent(QCloseEvent* event) override;
 
     ResultList* m_list = nullptr;
     QLineEdit* m_findText = nullptr;
+    QLabel* m_total = nullptr;
 
 private:
     void handOver();

@@ -177,6 +177,19 @@ bool isListedMonth(const QString& text, Qt::CaseSensitivity cs) {
     return kLowerMonths.contains(text::lowerAZ(t));
 }
 
+int typedPick(const QStringList& items, const QString& typed) {
+    if (typed.isEmpty())
+        return -1;
+    bool isNumber = false;
+    const int n = typed.toInt(&isNumber);
+    if (isNumber && typed.size() <= 2)
+        return n >= 1 && n <= items.size() ? n - 1 : -1;
+    for (qsizetype i = 0; i < items.size(); ++i)
+        if (items[i].startsWith(typed, Qt::CaseInsensitive))
+            return static_cast<int>(i);
+    return -1;
+}
+
 int monthNumber(const QString& monthName) {
     return static_cast<int>(kLowerMonths.indexOf(text::lowerAZ(text::trimmed(monthName)))) + 1;
 }

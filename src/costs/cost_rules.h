@@ -21,6 +21,11 @@ bool isListedDay(const QString& text);
 // With Qt::CaseInsensitive, any letter case (the summary selection's month fields).
 bool isListedMonth(const QString& text, Qt::CaseSensitivity cs = Qt::CaseSensitive);
 
+// The item of a day or month list that what was typed so far picks: digits give the item of
+// that number ("3" the third, "12" the twelfth), letters the first item they begin (any case).
+// -1 when nothing fits.
+int typedPick(const QStringList& items, const QString& typed);
+
 // 1 for "gennaio" .. 12 for "dicembre", compared trimmed and in lower case; 0 for anything else.
 int monthNumber(const QString& monthName);
 // "01" .. "12", or an empty text for a name that is no month.

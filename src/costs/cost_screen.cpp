@@ -186,7 +186,7 @@ void CostScreen::buildSections(QWidget* panel) {
                 edit->setText(QStringLiteral("0,00"));
                 m_amount = edit;
             } else if (place.kind == Kind::Plate) {
-                cost_fields::makeCapitalsField(edit);
+                cost_fields::makePlateField(edit);
             }
             field = edit;
         } else {

@@ -90,7 +90,9 @@ void CostSearchScreen::search() {
     }
     m_list->setRows(std::move(rows));
     m_list->finishFill();
-    m_found->setText(QStringLiteral("Il presente elenco contiene %1 schede.").arg(m_list->count()));
+    m_found->setText(
+        QStringLiteral("Il presente elenco contiene %1.").arg(shared_messages::cardCount(m_list->count())));
+    showTotal();
     m_resultsPanel->show();
     m_criteriaPanel->hide();
     m_findText->clear();

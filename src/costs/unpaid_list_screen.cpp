@@ -35,5 +35,6 @@ void UnpaidListScreen::fill() {
         // This list only displays: it stays silent and shows what it read.
         m_list->setRows(std::move(rows));
     }
+    showTotal();
     m_findText->setFocus();
 }

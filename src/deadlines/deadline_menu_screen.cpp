@@ -5,6 +5,7 @@
 #include "deadlines/deadline_list_screen.h"
 #include "help/help_topics.h"
 #include "ui/artwork.h"
+#include "ui/picture_menu_keys.h"
 #include "ui/screen_parts.h"
 #include "ui/screen_sizes.h"
 #include "ui/status_hints.h"
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QShortcut>
 
 namespace {
 
@@ -50,6 +52,7 @@ DeadlineMenuScreen::DeadlineMenuScreen(AppContext& ctx)
                         {fonts::verdana(12), Qt::white});
 
     const QColor orange(0xF0, 0x80, 0x10);
+    QList<QPushButton*> order;
     int y = 150;
     for (deadlines::Kind kind : deadlines::kKinds) {
         const deadlines::ListSetup& s = deadlines::setup(kind);
@@ -58,6 +61,7 @@ DeadlineMenuScreen::DeadlineMenuScreen(AppContext& ctx)
             art::buttonPicture(QSize(330, 70), QString::fromLatin1(s.buttonWords), orange),
             QString::fromLatin1(s.buttonWords));
         connect(b, &QPushButton::clicked, this, [this, kind] { openList(kind); });
+        order.append(b);
         y += 96;
     }
     screen_parts::picture(panel, QStringLiteral("icoScadenze"), QRect(420, 150, 540, 270),
@@ -84,13 +88,22 @@ DeadlineMenuScreen::DeadlineMenuScreen(AppContext& ctx)
                                              art::buttonPicture(QSize(110, 34), QStringLiteral("Esci"), orange),
                                              QStringLiteral("Esci"));
     connect(exit, &QPushButton::clicked, this, &QWidget::close);
+    // The keys of the record screens: F1 for the guide, Esc to leave.
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, guide, &QPushButton::click);
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, exit, &QPushButton::click);
+    m_firstList = order.constFirst();
+    reachByKeyboard(order + QList<QPushButton*>{exportCalendar, guide, exit});
 
     auto* hints = new StatusHints(
         screen_parts::statusLine(panel, QRect(146, 652, 703, 28), {}, QColor(0x6A, 0x5A, 0xCD)), this);
     hints->addBackground(this);
     hints->addBackground(panel);
-    hints->add(exportCalendar, QStringLiteral("Salva le scadenze da oggi in poi nel file Scadenze.ics, da aprire o "
-                                              "importare nel calendario del computer o del telefono."));
+    hints->add(exportCalendar, QStringLiteral("Salva in Scadenze.ics le scadenze da oggi in poi, per il calendario del "
+                                              "telefono."));
+}
+
+void DeadlineMenuScreen::onShow() {
+    m_firstList->setFocus(Qt::OtherFocusReason);
 }
 
 void DeadlineMenuScreen::openList(deadlines::Kind kind) {

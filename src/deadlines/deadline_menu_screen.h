@@ -3,6 +3,8 @@
 #include "deadlines/deadline_rule.h"
 #include "ui/area_screen.h"
 
+class QPushButton;
+
 // frmMenuScadenze: the deadline menu, opening the four lists of vehicles falling due.
 class DeadlineMenuScreen : public AreaScreen {
     Q_OBJECT
@@ -10,4 +12,10 @@ public:
     explicit DeadlineMenuScreen(AppContext& ctx);
 
     void openList(deadlines::Kind kind);
+
+protected:
+    void onShow() override;
+
+private:
+    QPushButton* m_firstList = nullptr; // where the keyboard starts
 };

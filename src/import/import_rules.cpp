@@ -164,7 +164,7 @@ public:
             stored = plate::normalised(value);
             break;
         case Rule::CostPlate:
-            stored = text::upperAZ(value);
+            stored = plate::spelled(value);
             break;
         case Rule::Date:
         case Rule::PaymentDate: {

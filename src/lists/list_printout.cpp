@@ -18,6 +18,7 @@ report::Report listReport(const QString& title, const QStringList& lines) {
     using namespace report;
     Report r;
     r.name = QStringLiteral("frxReport");
+    r.title = title;
     r.orientation = QPageLayout::Landscape;
     r.margins = QMarginsF(10, 10, 10, 10);
 

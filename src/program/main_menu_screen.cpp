@@ -6,7 +6,7 @@
 #include "costs/cost_menu_screen.h"
 #include "help/help_topics.h"
 #include "ui/artwork.h"
-#include "ui/focus_frame.h"
+#include "ui/picture_menu_keys.h"
 #include "ui/screen_parts.h"
 #include "ui/screen_sizes.h"
 #include "ui/screens.h"
@@ -14,22 +14,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-
-namespace {
-
-// The menu is pictures, yet every one of them is reached with Tab or the arrows (the buttons
-// move the focus themselves) and pressed with Return or Space; the yellow frame of the fields
-// shows where the keyboard is.
-void reachByKeyboard(const QList<QPushButton*>& order) {
-    for (QPushButton* button : order) {
-        button->setFocusPolicy(Qt::StrongFocus);
-        addFocusFrame(button)->setObjectName(QStringLiteral("eff") + button->objectName().mid(3));
-    }
-    for (qsizetype i = 0; i + 1 < order.size(); ++i)
-        QWidget::setTabOrder(order[i], order[i + 1]);
-}
-
-} // namespace
+#include <QShortcut>
 
 MainMenuScreen::MainMenuScreen(AppContext& ctx, BackupRunner& backups)
     : AreaScreen(ctx, QStringLiteral("frmAvvio"), QStringLiteral(" Vestrano 3.0"), Window::Maximised),
@@ -98,6 +83,7 @@ MainMenuScreen::MainMenuScreen(AppContext& ctx, BackupRunner& backups)
     connect(info, &QPushButton::clicked, this, [this] { help::openAbout(m_ctx, this); });
     connect(credits, &QPushButton::clicked, this, [this] { help::openCredits(m_ctx, this); });
     connect(help, &QPushButton::clicked, this, [this] { help::openTopic(m_ctx, this, help::Topic::MainMenu); });
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, help, &QPushButton::click);
     connect(site, &QPushButton::clicked, this, [this] { m_ctx.shell->open(QString::fromLatin1(kMakerWebAddress)); });
     connect(exit, &QPushButton::clicked, this, [this] { m_ctx.quit(); });
     auto* backup = addBackupControls(panel);

@@ -19,4 +19,15 @@ QTranslator* install(QCoreApplication& app) {
     return translator;
 }
 
+void useItalianSystemLocale() {
+    // LC_ALL would outweigh the rest; what it said about characters stays.
+    const QByteArray all = qgetenv("LC_ALL");
+    if (!all.isEmpty()) {
+        qputenv("LC_CTYPE", all);
+        qunsetenv("LC_ALL");
+    }
+    for (const char* category : {"LC_NUMERIC", "LC_TIME", "LC_MONETARY", "LC_MESSAGES"})
+        qputenv(category, QByteArrayLiteral("it_IT.UTF-8"));
+}
+
 } // namespace qt_translations

@@ -11,4 +11,9 @@ namespace qt_translations {
 // installed, and Qt's texts then stay in English.
 QTranslator* install(QCoreApplication& app);
 
+// Qt's own dialogs (the file dialog's dates and sizes, its "Cartella") follow the system
+// locale, which Qt reads from the environment once. The program is Italian whatever the
+// machine says: call before the application object is made.
+void useItalianSystemLocale();
+
 } // namespace qt_translations

@@ -14,7 +14,8 @@ inline char lowerByte(char c) {
 
 } // namespace
 
-FieldCriteria::FieldCriteria(const RecordLayout& layout, const std::vector<std::pair<int, QString>>& texts) {
+FieldCriteria::FieldCriteria(const RecordLayout& layout, const std::vector<std::pair<int, QString>>& texts,
+                             const std::vector<int>& blankFree) {
     for (const auto& [field, typed] : texts) {
         if (text::isBlank(typed))
             continue;
@@ -22,9 +23,12 @@ FieldCriteria::FieldCriteria(const RecordLayout& layout, const std::vector<std::
         Criterion c;
         c.offset = f.offset;
         c.capacity = f.capacity;
+        c.blankFree = std::find(blankFree.begin(), blankFree.end(), field) != blankFree.end();
         const QString lowered = text::lowerAZ(typed);
         c.lowered.reserve(lowered.size());
         for (QChar ch : lowered) {
+            if (c.blankFree && ch.unicode() <= 32)
+                continue;
             const char b = cp1252::encodeChar(ch);
             if (b == '?' && ch != u'?')
                 c.matchable = false;
@@ -42,9 +46,11 @@ bool FieldCriteria::matches(QByteArrayView record) const {
         const int stored = std::min({static_cast<int>(static_cast<unsigned char>(record[c.offset])), c.capacity,
                                      static_cast<int>(record.size()) - c.offset - 1});
         const char* bytes = record.data() + c.offset + 1;
+        int kept = 0;
         for (int i = 0; i < stored; ++i)
-            lowered[i] = lowerByte(bytes[i]);
-        const std::string_view haystack(lowered, static_cast<std::size_t>(stored));
+            if (!c.blankFree || static_cast<unsigned char>(bytes[i]) > 32)
+                lowered[kept++] = lowerByte(bytes[i]);
+        const std::string_view haystack(lowered, static_cast<std::size_t>(kept));
         if (haystack.find(std::string_view(c.lowered.constData(), static_cast<std::size_t>(c.lowered.size()))) ==
             std::string_view::npos)
             return false;

@@ -16,8 +16,10 @@
 // The match runs on the record bytes, so a scan of a large file allocates nothing per record.
 class FieldCriteria {
 public:
-    // (field index in `layout`, text typed for it)
-    FieldCriteria(const RecordLayout& layout, const std::vector<std::pair<int, QString>>& texts);
+    // (field index in `layout`, text typed for it). In the `blankFree` fields (plates) blanks
+    // count neither in the text nor in the field.
+    FieldCriteria(const RecordLayout& layout, const std::vector<std::pair<int, QString>>& texts,
+                  const std::vector<int>& blankFree = {});
 
     int setCount() const { return static_cast<int>(m_set.size()); }
     bool matches(QByteArrayView record) const;
@@ -28,6 +30,7 @@ private:
         int capacity = 0;
         QByteArray lowered;    // Windows-1252 bytes, A-Z lowered
         bool matchable = true; // false when the text holds a character no field can hold
+        bool blankFree = false;
     };
     std::vector<Criterion> m_set;
 };

@@ -82,12 +82,16 @@ struct Band {
 
 struct Report {
     QString name;
+    // What people see the document called (the print file offered, the preview's caption);
+    // empty: the name.
+    QString title;
     QPageSize pageSize{QPageSize::A4};
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QMarginsF margins{10, 10, 10, 10};
     QList<Band> bands; // in flow order; page headers and footers may stand anywhere
     QMap<QString, QString> variables;
 
+    QString documentName() const { return title.isEmpty() ? name : title; }
     QPageLayout pageLayout() const { return QPageLayout(pageSize, orientation, margins, QPageLayout::Millimeter); }
     Band* band(const QString& name);
     Memo* memo(const QString& name);

@@ -18,7 +18,7 @@ Outcome print(AppContext& ctx, QWidget* parent, Report report) {
     try {
         prepare(report, ctx);
         QPrinter printer(QPrinter::HighResolution);
-        printer.setDocName(report.name);
+        printer.setDocName(report.documentName());
         printer.setCopyCount(1);
         printer.setPageLayout(report.pageLayout());
         if (!ctx.printing->choosePrinter(printer, parent))
@@ -35,9 +35,9 @@ Outcome preview(AppContext& ctx, QWidget* parent, Report report) {
         prepare(report, ctx);
         // The preview window calls back whenever it needs the pages; nothing may escape
         // into its event handling, so a failure is only remembered here.
-        ctx.printing->preview(parent, report.name, [&report, &failed](QPrinter& printer) {
+        ctx.printing->preview(parent, report.documentName(), [&report, &failed](QPrinter& printer) {
             try {
-                printer.setDocName(report.name);
+                printer.setDocName(report.documentName());
                 if (render(report, printer).isEmpty())
                     failed = true;
             } catch (const std::exception&) {

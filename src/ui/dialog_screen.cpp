@@ -1,7 +1,9 @@
 #include "ui/dialog_screen.h"
 
 #include <QGuiApplication>
+#include <QHideEvent>
 #include <QPainter>
+#include <QScreen>
 
 DialogScreen::DialogScreen(AppContext& ctx, QWidget* opener, const QString& name, const QString& caption, Window window,
                            QSize fixedSize)
@@ -20,10 +22,18 @@ DialogScreen::DialogScreen(AppContext& ctx, QWidget* opener, const QString& name
 }
 
 void DialogScreen::present() {
-    if (m_window == Window::Maximised)
+    if (m_window == Window::Maximised) {
         showMaximized();
-    else
+    } else {
+        // Centred on the screen itself: a maximised opener may not have its final size yet when a
+        // dialog opens with it (the reminder at start), and centring on it then means top left.
+        const QWidget* opener = parentWidget();
+        if (const QScreen* screen = opener ? opener->screen() : QGuiApplication::primaryScreen())
+            move(screen->availableGeometry().center() -
+                 QPoint(testAttribute(Qt::WA_Resized) ? width() / 2 : sizeHint().width() / 2,
+                        testAttribute(Qt::WA_Resized) ? height() / 2 : sizeHint().height() / 2));
         show();
+    }
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) // no stacking there
         raise();
     activateWindow();
@@ -45,4 +55,14 @@ void DialogScreen::paintEvent(QPaintEvent* event) {
     gradient.setColorAt(0, m_top);
     gradient.setColorAt(1, m_bottom);
     painter.fillRect(rect(), gradient);
+}
+
+void DialogScreen::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
+    // Not every window manager gives the keyboard back to the window underneath (after a
+    // message over a closing dialog, none had it); the opener takes it back itself.
+    if (event->spontaneous())
+        return;
+    if (QWidget* opener = parentWidget(); opener && opener->window()->isVisible())
+        opener->window()->activateWindow();
 }

@@ -21,6 +21,7 @@ protected:
     // A vertical gradient behind the controls; without one the style's background is used.
     void setGradient(QColor top, QColor bottom = Qt::white);
     void paintEvent(QPaintEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
     AppContext& m_ctx;
 

@@ -40,6 +40,7 @@ QWidget* addFocusFrame(QWidget* field, int margin) {
     frame->setGeometry(field->geometry().adjusted(-margin, -margin, margin, margin));
     frame->stackUnder(field);
     frame->hide();
+    field->setProperty(kOwnFocusFrame, true);
     new FocusFrameWatcher(field, frame);
     return frame;
 }

@@ -111,6 +111,8 @@ QLabel* buildRecordToolBar(QWidget* screen, QWidget* panel, StatusHints* hints, 
         auto* button = screen_parts::pictureButton(panel, QString::fromLatin1(t.name),
                                                    QRect(QPoint(x, wide ? 14 : 12), size), picture, caption);
         hints->add(button, QString::fromUtf8(t.hint));
+        // A glyph alone does not say what it does: every tool names itself when pointed at.
+        button->setToolTip(caption);
         if (t.key.key() != Qt::Key_unknown) {
             bindKey(screen, button, t.key);
             keysFirst->add(t.key);

@@ -16,4 +16,9 @@ inline QString emptyFile() {
     return QStringLiteral("L'archivio non contiene nessuna scheda.");
 }
 
+// "1 scheda", "4 schede": a count of cards or entries as the result lists say it.
+inline QString cardCount(qsizetype n) {
+    return n == 1 ? QStringLiteral("1 scheda") : QStringLiteral("%1 schede").arg(n);
+}
+
 } // namespace shared_messages

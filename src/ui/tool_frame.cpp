@@ -1,6 +1,7 @@
 #include "ui/tool_frame.h"
 
 #include "ui/artwork.h"
+#include "ui/picture_menu_keys.h"
 #include "ui/screen_parts.h"
 #include "ui/screen_sizes.h"
 #include "ui/status_hints.h"
@@ -35,5 +36,6 @@ ToolFrame buildToolFrame(QWidget* window, const QString& infoText, int infoWidth
     frame.hints->add(frame.help, QStringLiteral("Visualizza la pagina della guida sensibile al contesto."));
     frame.hints->add(exit, QStringLiteral("Esci da questo ambiente di lavoro."));
     QObject::connect(exit, &QPushButton::clicked, window, &QWidget::close);
+    reachByKeyboard({frame.help, exit});
     return frame;
 }

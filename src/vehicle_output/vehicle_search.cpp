@@ -21,7 +21,7 @@ std::vector<std::pair<int, QString>> byField(const std::array<QString, 10>& text
 
 } // namespace
 
-Criteria::Criteria(const std::array<QString, 10>& texts) : m_criteria(F::layout(), byField(texts)) {}
+Criteria::Criteria(const std::array<QString, 10>& texts) : m_criteria(F::layout(), byField(texts), {F::Targa}) {}
 
 QString row(QByteArrayView record) {
     fixed_width::Row r;

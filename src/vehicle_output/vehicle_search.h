@@ -23,9 +23,9 @@ inline constexpr std::array<F::Field, 10> kCriteriaFields = {F::Tipo,         F:
                                                              F::Targa,        F::Stato,        F::Autista, F::Meccanico,
                                                              F::Proprietario, F::Note};
 
-// A criterion takes part when it is not blank. It is matched as typed (blanks included)
-// anywhere inside its field as stored, the letters A-Z and a-z counting alike; accented
-// letters match only themselves. A card is found when every set criterion matches.
+// A criterion takes part when it is not blank. It is matched as typed (blanks included, except
+// in the plate, where blanks do not count) anywhere inside its field as stored, the letters A-Z and a-z counting alike;
+// accented letters match only themselves. A card is found when every set criterion matches.
 class Criteria {
 public:
     explicit Criteria(const std::array<QString, 10>& texts);

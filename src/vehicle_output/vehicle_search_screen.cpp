@@ -130,7 +130,8 @@ void VehicleSearchScreen::search() {
     }
     m_list->setRows(std::move(rows));
     m_list->finishFill();
-    m_found->setText(QStringLiteral("Il presente riepilogo contiene %1 schede").arg(m_list->count()));
+    m_found->setText(
+        QStringLiteral("Il presente riepilogo contiene %1").arg(shared_messages::cardCount(m_list->count())));
     m_wait->hide();
     m_resultsPanel->show();
     m_criteriaPanel->hide();

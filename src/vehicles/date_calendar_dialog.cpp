@@ -45,6 +45,8 @@ DateCalendarDialog::DateCalendarDialog(AppContext& ctx, QWidget* opener, const Q
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     m_calendar->setGridVisible(false);
     m_calendar->setSelectedDate(ctx.clock->today());
+    // A typed date is taken when Return says so, never after a pause the user cannot see.
+    m_calendar->setDateEditAcceptDelay(24 * 60 * 60 * 1000);
 
     auto* importButton = new QPushButton(QStringLiteral("Importa"), this);
     importButton->setObjectName(QStringLiteral("btnImportaData"));
@@ -66,6 +68,8 @@ DateCalendarDialog::DateCalendarDialog(AppContext& ctx, QWidget* opener, const Q
     m_calendar->setFocus();
 
     connect(importButton, &QPushButton::clicked, this, &DateCalendarDialog::import);
+    // Return on the chosen day (or a double click) imports it, as "Importa" does.
+    connect(m_calendar, &QCalendarWidget::activated, this, &DateCalendarDialog::import);
     connect(cancel, &QPushButton::clicked, this, &QWidget::close);
 }
 

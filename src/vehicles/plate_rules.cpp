@@ -2,6 +2,8 @@
 
 #include "records/text_rules.h"
 
+#include <algorithm>
+
 namespace plate {
 
 bool isRefused(QChar c) {
@@ -24,25 +26,37 @@ bool isRefused(QChar c) {
            (upper >= 0xD1 && upper <= 0xD4) || upper == 0xD6 || (upper >= 0xD9 && upper <= 0xDC);
 }
 
-QString normalised(const QString& text, int* cursor) {
-    QString kept;
-    kept.reserve(text.size());
+namespace {
+
+bool isBlank(QChar c) {
+    return c.unicode() <= 32;
+}
+
+QString kept(const QString& text, bool dropRefused, int* cursor) {
+    QString result;
+    result.reserve(text.size());
     int newCursor = cursor ? *cursor : 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (isRefused(text[i])) {
+        if (isBlank(text[i]) || (dropRefused && isRefused(text[i]))) {
             if (cursor && i < *cursor)
                 --newCursor;
             continue;
         }
-        kept.append(text[i]);
+        result.append(text[i]);
     }
-    qsizetype start = 0;
-    while (start < kept.size() && kept[start].unicode() <= 32)
-        ++start;
-    QString result = text::upperAZ(text::trimmed(kept));
     if (cursor)
-        *cursor = std::clamp<int>(newCursor - int(start), 0, int(result.size()));
-    return result;
+        *cursor = std::clamp<int>(newCursor, 0, int(result.size()));
+    return text::upperAZ(result);
+}
+
+} // namespace
+
+QString spelled(const QString& text, int* cursor) {
+    return kept(text, false, cursor);
+}
+
+QString normalised(const QString& text, int* cursor) {
+    return kept(text, true, cursor);
 }
 
 } // namespace plate

@@ -58,10 +58,10 @@ private slots:
                                         << ""
                                         << "CD123EF"
                                         << "Bollo" << false << 1;
-        QTest::newRow("filter not trimmed") << "ab "
-                                            << ""
-                                            << "AB123"
-                                            << "Bollo" << false << 1;
+        QTest::newRow("plate filter: blanks do not count") << "ab 1 "
+                                                           << ""
+                                                           << "AB123"
+                                                           << "Bollo" << true << 1;
         QTest::newRow("reason of blanks is no filter") << ""
                                                        << "   "
                                                        << "AB1"

@@ -273,9 +273,11 @@ private slots:
         AppHarness app;
         app.openArea(kMenu);
         AppHarness::hover(app.control(kMenu, QStringLiteral("btnEsportaCalendario")));
-        QCOMPARE(app.control<QLabel>(kMenu, QStringLiteral("panInfo"))->text(),
-                 QStringLiteral("Salva le scadenze da oggi in poi nel file Scadenze.ics, da aprire o importare nel "
-                                "calendario del computer o del telefono."));
+        auto* line = app.control<QLabel>(kMenu, QStringLiteral("panInfo"));
+        QCOMPARE(line->text(),
+                 QStringLiteral("Salva in Scadenze.ics le scadenze da oggi in poi, per il calendario del telefono."));
+        // The whole hint shows on its line.
+        QVERIFY(line->fontMetrics().horizontalAdvance(line->text()) + line->indent() <= line->contentsRect().width());
         AppHarness::hover(app.control(kMenu, QStringLiteral("panContainer")));
         QCOMPARE(app.control<QLabel>(kMenu, QStringLiteral("panInfo"))->text(), QString());
     }
@@ -349,11 +351,12 @@ private slots:
         const QDate today = QDate::currentDate();
         const auto day = [&](int offset) { return today.addDays(offset).toString(QStringLiteral("dd/MM/yyyy")); };
         QTemporaryDir data;
-        fixtures::writeVehicles(data.path() + u'/',
-                                {card("AB123CD", "Fiat", "Ducato",
-                                      {{F::ScadRevisione, day(1)}, {F::ScadTagliando, day(-2)},
-                                       {F::ScadAssicurazione, day(40)}, {F::ScadBollo, "31/02/2027"}}),
-                                 card("GH012IJ", "Piaggio", "Porter", {{F::ScadBollo, day(400)}})});
+        fixtures::writeVehicles(data.path() + u'/', {card("AB123CD", "Fiat", "Ducato",
+                                                          {{F::ScadRevisione, day(1)},
+                                                           {F::ScadTagliando, day(-2)},
+                                                           {F::ScadAssicurazione, day(40)},
+                                                           {F::ScadBollo, "31/02/2027"}}),
+                                                     card("GH012IJ", "Piaggio", "Porter", {{F::ScadBollo, day(400)}})});
         QProcess run;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})

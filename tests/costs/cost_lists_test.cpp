@@ -95,6 +95,26 @@ private slots:
                                 "                       A: Officina Bianchi              Costo: € 45,50"));
     }
 
+    void total_sumsTheAmountsThatEndTheRows_data() {
+        QTest::addColumn<QStringList>("amounts"); // "-" : a row whose amount cannot be read
+        QTest::addColumn<QString>("total");
+        QTest::newRow("none") << QStringList{} << "0,00";
+        QTest::newRow("whole and decimal") << QStringList{"12", "45,5", "0,25"} << "57,75";
+        QTest::newRow("unreadable adds nothing") << QStringList{"10,00", "-"} << "10,00";
+        QTest::newRow("rounded to the cent") << QStringList{"0,005", "0,001"} << "0,01";
+    }
+    void total_sumsTheAmountsThatEndTheRows() {
+        QFETCH(QStringList, amounts);
+        QFETCH(QString, total);
+        QStringList rows;
+        for (const QString& amount : amounts) {
+            TSchedaCosto e = fixtures::costEntry(QStringLiteral("1"));
+            e[C::Importo] = amount == QLatin1String("-") ? QStringLiteral("dieci") : amount;
+            rows.append(cost_list::row(e.encode()));
+        }
+        QCOMPARE(cost_list::totalOf(rows), total);
+    }
+
     void unpaid_listsOnlyEntriesWhoseFlagIsNo_data() {
         QTest::addColumn<QString>("flag");
         QTest::addColumn<bool>("listed");
@@ -122,6 +142,8 @@ private slots:
             got.append(row.left(17));
         QCOMPARE(got, expected);
         QCOMPARE(AppHarness::focused(), app.control(kUnpaid, QStringLiteral("txtTrova")));
+        QCOMPARE(app.control<QLabel>(kUnpaid, QStringLiteral("lblTotale"))->text(),
+                 QStringLiteral("Totale: € ") + cost_list::totalOf(list(app, kUnpaid)->texts()));
     }
 
     void unpaid_emptyYear_findSaysSo_andTheFileIsCreated() {
@@ -287,7 +309,8 @@ private slots:
             plates.append(row.mid(37, 10).trimmed());
         QCOMPARE(plates, found);
         QCOMPARE(app.control<QLabel>(kSearch, QStringLiteral("lblTrovate"))->text(),
-                 QStringLiteral("Il presente elenco contiene %1 schede.").arg(found.size()));
+                 found.size() == 1 ? QStringLiteral("Il presente elenco contiene 1 scheda.")
+                                   : QStringLiteral("Il presente elenco contiene %1 schede.").arg(found.size()));
         QVERIFY(app.control(kSearch, QStringLiteral("panContainer"))->isVisible());
         QVERIFY(!app.control(kSearch, QStringLiteral("panAvvio"))->isVisible());
         QCOMPARE(AppHarness::focused(), app.control(kSearch, QStringLiteral("txtTrova")));

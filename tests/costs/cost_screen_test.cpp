@@ -346,18 +346,60 @@ private slots:
         }
     }
 
-    void dayAndMonth_takeNoTyping_andEmptyWhenLeftInvalid() {
+    // Typing picks from the list, as the drop-down does; nothing else can be typed in.
+    void dayAndMonth_typingPicks_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("day, one digit") << "txtGiorno"
+                                        << "7"
+                                        << "07";
+        QTest::newRow("day, two digits") << "txtGiorno"
+                                         << "15"
+                                         << "15";
+        QTest::newRow("day, past the list starts again") << "txtGiorno"
+                                                         << "35"
+                                                         << "05";
+        QTest::newRow("day, letters take nothing") << "txtGiorno"
+                                                   << "12ab"
+                                                   << "12";
+        QTest::newRow("month by number") << "txtMese"
+                                         << "12"
+                                         << "Dicembre";
+        QTest::newRow("month by letters") << "txtMese"
+                                          << "mag"
+                                          << "Maggio";
+        QTest::newRow("month, first that fits") << "txtMese"
+                                                << "M"
+                                                << "Marzo";
+        QTest::newRow("month, whole name") << "txtMese"
+                                           << "Marzo"
+                                           << "Marzo";
+        QTest::newRow("month, nothing fits") << "txtMese"
+                                             << "x"
+                                             << "";
+    }
+    void dayAndMonth_typingPicks() {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        AppHarness app;
+        openYear(app, QStringLiteral("2014"));
+        auto* list = app.control<QComboBox>(kCosts, field);
+        list->setFocus();
+        AppHarness::type(list, typed);
+        QCOMPARE(list->currentText(), shown);
+    }
+
+    void dayAndMonth_keysClearAndLeaveInvalidEmpty() {
         AppHarness app;
         openYear(app, QStringLiteral("2014"));
         auto* day = app.control<QComboBox>(kCosts, QStringLiteral("txtGiorno"));
         auto* month = app.control<QComboBox>(kCosts, QStringLiteral("txtMese"));
         day->setFocus();
-        AppHarness::type(day, QStringLiteral("12ab"));
-        AppHarness::press(day, Qt::Key_Down);
-        QCOMPARE(day->currentText(), QString());
         day->setCurrentIndex(6); // picked from the drop-down
         QCOMPARE(day->currentText(), QStringLiteral("07"));
-        AppHarness::type(day, QStringLiteral("3"));
+        AppHarness::press(day, Qt::Key_Down);
         QCOMPARE(day->currentText(), QStringLiteral("07"));
         AppHarness::press(day, Qt::Key_Backspace);
         QCOMPARE(day->currentText(), QString());
@@ -367,8 +409,6 @@ private slots:
 
         month->setFocus();
         QCOMPARE(month->currentIndex(), -1);
-        AppHarness::type(month, QStringLiteral("Marzo"));
-        QCOMPARE(month->currentText(), QString());
         month->setCurrentIndex(2);
         control(app, QStringLiteral("txtLuogo"))->setFocus();
         QCOMPARE(month->currentText(), QStringLiteral("Marzo"));
@@ -472,7 +512,7 @@ private slots:
         QCOMPARE(plate->text(), QStringLiteral("AB12"));
         plate->setCursorPosition(2);
         AppHarness::type(plate, QStringLiteral(" x"));
-        QCOMPARE(plate->text(), QStringLiteral("AB X12"));
+        QCOMPARE(plate->text(), QStringLiteral("ABX12"));
     }
 
     void import_fillsTheVehicleFields_andSavingUpdatesTheSameEntry() {

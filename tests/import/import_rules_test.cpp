@@ -42,8 +42,8 @@ private slots:
 
         QTest::newRow("cost: values as typing makes them")
             << "costi" << kCostHeader + "5/3/2026;Fiat;Panda;ab 123 cd;Bollo;1.234,5 €;;sì\n"
-            << QStringList{} << QStringList{"Giorno=05",       "Mese=Marzo",      "Anno=2026", "Data=05/03/2026",
-                                            "Targa=AB 123 CD", "Importo=1234,50", "Saldato=Sì"};
+            << QStringList{} << QStringList{"Giorno=05",     "Mese=Marzo",      "Anno=2026", "Data=05/03/2026",
+                                            "Targa=AB123CD", "Importo=1234,50", "Saldato=Sì"};
         QTest::newRow("cost: point decimals, ISO date, empty amount and paid")
             << "costi" << kCostHeader + "2026-12-31;Fiat;Panda;X1;Bollo;;;\n"
             << QStringList{} << QStringList{"Data=31/12/2026", "Mese=Dicembre", "Importo=0,00", "Saldato=No"};

@@ -3,6 +3,7 @@
 #include "support/test_registry.h"
 #include "vehicles/date_calendar_dialog.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QMessageBox>
@@ -17,6 +18,7 @@ namespace {
 const QString kCard = QStringLiteral("frmAutoparco");
 const QString kCosts = QStringLiteral("frmCosti");
 const QString kMenu = QStringLiteral("frmAvvio");
+const QString kDeadlines = QStringLiteral("frmMenuScadenze");
 
 QPushButton* button(AppHarness& app, const QString& screen, const QString& name) {
     AppHarness::activate(app.screen(screen));
@@ -173,32 +175,130 @@ private slots:
         QVERIFY(stops.contains(app.control(kCard, QStringLiteral("txtNote"))));
     }
 
-    void mainMenu_byKeyboard_data() {
+    // Both picture menus: the first button has the keyboard, framed in yellow; Tab or an arrow
+    // walks every button in reading order and wraps; the opposite arrow walks back.
+    void pictureMenu_byKeyboard_data() {
+        QTest::addColumn<QString>("menu");
         QTest::addColumn<Qt::Key>("key");
-        QTest::newRow("Tab") << Qt::Key_Tab;
-        QTest::newRow("Right arrow") << Qt::Key_Right;
-        QTest::newRow("Down arrow") << Qt::Key_Down;
+        QTest::addColumn<QStringList>("walk");
+        const QStringList mainWalk{"btnApp01", "btnApp02", "btnApp03", "imgCrediti", "btnBackup",
+                                   "imgSito",  "imgEsci",  "imgInfo",  "imgGuida"};
+        const QStringList deadlineWalk{"btnRevisione",         "btnTagliando", "btnAssicurazione", "btnBollo",
+                                       "btnEsportaCalendario", "imgGuida",     "imgEsci",          "btnRevisione"};
+        QTest::newRow("main menu, Tab") << kMenu << Qt::Key_Tab << mainWalk;
+        QTest::newRow("main menu, Right arrow") << kMenu << Qt::Key_Right << mainWalk;
+        QTest::newRow("main menu, Down arrow") << kMenu << Qt::Key_Down << mainWalk;
+        QTest::newRow("deadline menu, Tab") << kDeadlines << Qt::Key_Tab << deadlineWalk;
+        QTest::newRow("deadline menu, Down arrow") << kDeadlines << Qt::Key_Down << deadlineWalk;
     }
-    void mainMenu_byKeyboard() {
+    void pictureMenu_byKeyboard() {
+        QFETCH(QString, menu);
         QFETCH(Qt::Key, key);
+        QFETCH(QStringList, walk);
         AppHarness app;
         startAtFullMenu(app);
-        const auto control = [&app](const char* name) { return app.control(kMenu, QString::fromLatin1(name)); };
-        // The first area has the keyboard, framed in yellow.
-        QCOMPARE(AppHarness::focused(), control("btnApp01"));
-        QVERIFY(control("effApp01")->isVisible());
-        QStringList reached;
-        for (int i = 0; i < 8; ++i) {
+        if (menu != kMenu) {
+            app.openArea(menu);
+            showWhole(app, menu);
+        }
+        const auto frameOf = [&app, &menu](const QString& name) {
+            return app.control(menu, QStringLiteral("eff") + name.mid(3));
+        };
+        QCOMPARE(AppHarness::focused()->objectName(), walk.first());
+        QVERIFY(frameOf(walk.first())->isVisible());
+        QStringList reached{walk.first()};
+        for (qsizetype i = 1; i < walk.size(); ++i) {
             QTest::keyClick(AppHarness::focused(), key);
             reached.append(AppHarness::focused()->objectName());
         }
-        QCOMPARE(reached, (QStringList{"btnApp02", "btnApp03", "imgCrediti", "btnBackup", "imgSito", "imgEsci",
-                                       "imgInfo", "imgGuida"}));
-        QVERIFY(!control("effApp01")->isVisible());
-        QVERIFY(control("effGuida")->isVisible());
-        // Back with the opposite arrow.
+        QCOMPARE(reached, walk);
+        QVERIFY(!frameOf(walk.first())->isVisible() || walk.first() == walk.last());
+        QVERIFY(frameOf(walk.last())->isVisible());
         QTest::keyClick(AppHarness::focused(), Qt::Key_Left);
-        QCOMPARE(AppHarness::focused(), control("imgInfo"));
+        QCOMPARE(AppHarness::focused()->objectName(), walk.at(walk.size() - 2));
+    }
+
+    void deadlineMenu_keys() {
+        AppHarness app;
+        startAtFullMenu(app);
+        QTest::keyClick(AppHarness::focused(), Qt::Key_Right);
+        QTest::keyClick(AppHarness::focused(), Qt::Key_Return);
+        QCOMPARE(app.visibleScreens(), QStringList{kDeadlines});
+        showWhole(app, kDeadlines);
+        // Return opens the focused list; Esc closes it and the keyboard is back on its button.
+        QTest::keyClick(AppHarness::focused(), Qt::Key_Down);
+        QTest::keyClick(AppHarness::focused(), Qt::Key_Return);
+        QWidget* list = app.screen(QStringLiteral("frmScadTagliando"));
+        QVERIFY(list && list->isVisible());
+        AppHarness::activate(list);
+        QTest::keyClick(AppHarness::focused(), Qt::Key_Escape);
+        QTRY_VERIFY(!app.screen(QStringLiteral("frmScadTagliando")));
+        AppHarness::activate(app.screen(kDeadlines));
+        QCOMPARE(AppHarness::focused(), app.control(kDeadlines, QStringLiteral("btnTagliando")));
+        // F1 opens the guide; Esc leaves for the main menu.
+        QTest::keyClick(AppHarness::focused(), Qt::Key_F1);
+        QWidget* guide = app.screen(QStringLiteral("frmGuida"));
+        QVERIFY(guide && guide->isVisible());
+        guide->close();
+        QTRY_VERIFY(!app.screen(QStringLiteral("frmGuida")));
+        AppHarness::activate(app.screen(kDeadlines));
+        QTest::keyClick(AppHarness::focused(), Qt::Key_Escape);
+        QCOMPARE(app.visibleScreens(), QStringList{kMenu});
+    }
+
+    // The focus shows in the fields' yellow on plain buttons and on picture buttons alike.
+    void focusedButton_standsOnYellow_data() {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("mark");
+        QTest::newRow("cost menu Apri") << "frmMenuCosti"
+                                        << "btnApriRiepConsumi"
+                                        << "effFocus";
+        QTest::newRow("backup screen") << "frmBackup"
+                                       << "cmdBackup"
+                                       << "effBackup";
+    }
+    void focusedButton_standsOnYellow() {
+        QFETCH(QString, screen);
+        QFETCH(QString, button);
+        QFETCH(QString, mark);
+        AppHarness app;
+        if (screen == QLatin1String("frmMenuCosti")) {
+            app.openArea(screen);
+        } else {
+            startAtFullMenu(app);
+            AppHarness::click(app.control(kMenu, QStringLiteral("btnBackup")));
+        }
+        AppHarness::activate(app.screen(screen));
+        QWidget* target = app.control(screen, button);
+        target->setFocus(Qt::TabFocusReason);
+        QWidget* frame = app.control(screen, mark);
+        QVERIFY(frame->isVisible());
+        QVERIFY(frame->geometry().contains(target->geometry()));
+        QCOMPARE(frame->grab().toImage().pixelColor(1, 1), QColor(Qt::yellow));
+        target->clearFocus();
+        QVERIFY(!frame->isVisible());
+        if (screen == QLatin1String("frmBackup"))
+            app.screen(screen)->close();
+    }
+
+    // Return on the chosen day imports it, like "Importa".
+    void calendar_returnImportsTheChosenDay() {
+        AppHarness app;
+        app.openArea(kCard);
+        QString imported;
+        (new DateCalendarDialog(app.context(), app.screen(kCard), QString(), [&imported](const QString& date) {
+            imported = date;
+        }))->present();
+        QWidget* dialog = app.screen(QStringLiteral("frmCalendario"));
+        AppHarness::activate(dialog);
+        auto* calendar = app.control<QCalendarWidget>(QStringLiteral("frmCalendario"),
+                                                      QStringLiteral("calAppuntamenti"));
+        calendar->setSelectedDate(QDate(2031, 3, 5));
+        QTest::keyClick(AppHarness::focused(), Qt::Key_Right);
+        QTest::keyClick(AppHarness::focused(), Qt::Key_Return);
+        QCOMPARE(imported, QStringLiteral("06/03/2031"));
+        QTRY_VERIFY(!app.screen(QStringLiteral("frmCalendario")));
     }
 
     void mainMenu_returnOrSpace_opensArea_data() {

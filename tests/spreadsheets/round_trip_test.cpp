@@ -106,7 +106,7 @@ private slots:
                                {V::ScadAssicurazione, "31/12/2026"},
                                {V::ScadBollo, "31/01/2027"},
                                {V::Note, "Bollo 150 € < soglia"}}),
-            fixtures::vehicle({{V::Tipo, "Furgone"}, {V::Marca, "Fiat"}, {V::Modello, "Ducato"}, {V::Targa, "CD 456"}}),
+            fixtures::vehicle({{V::Tipo, "Furgone"}, {V::Marca, "Fiat"}, {V::Modello, "Ducato"}, {V::Targa, "CD456"}}),
         };
         fixtures::writeVehicles(from.path() + u'/', cards);
         const QString target = VehicleFile::pathIn(into.path() + u'/');

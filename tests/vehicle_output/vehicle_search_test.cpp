@@ -118,6 +118,29 @@ private slots:
         QCOMPARE(criteria.matches(c.encode()), matches);
     }
 
+    // However a plate was spelled when stored or looked for, blanks do not count.
+    void criteria_plateBlanksDoNotCount_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("matches");
+        QTest::newRow("stored with blanks") << "gk112"
+                                            << "GK 112 LM" << true;
+        QTest::newRow("typed with blanks") << "GK 112 L"
+                                           << "GK112LM" << true;
+        QTest::newRow("different plate") << "GK 113"
+                                         << "GK 112 LM" << false;
+    }
+    void criteria_plateBlanksDoNotCount() {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(bool, matches);
+        std::array<QString, 10> texts;
+        texts[4] = typed;
+        F c;
+        c[F::Targa] = stored;
+        QCOMPARE(vehicle_search::Criteria(texts).matches(c.encode()), matches);
+    }
+
     void criteria_everySetOneMustMatch() {
         std::array<QString, 10> texts;
         texts[2] = QStringLiteral("fiat");
@@ -189,7 +212,7 @@ private slots:
         QCOMPARE(app.control<QLabel>(kSearch, QStringLiteral("lblConta"))->text(), QStringLiteral("2"));
         QCOMPARE(list(app)->count(), 1);
         QCOMPARE(app.control<QLabel>(kSearch, QStringLiteral("lblTrovate"))->text(),
-                 QStringLiteral("Il presente riepilogo contiene 1 schede"));
+                 QStringLiteral("Il presente riepilogo contiene 1 scheda"));
     }
 
     void search_missingFile_isCreatedAndListsNothing() {

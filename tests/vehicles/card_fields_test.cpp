@@ -74,15 +74,17 @@ private slots:
         QCOMPARE(field(app, F::Targa)->text(), shown);
     }
 
-    void plate_spaceBetweenCharactersStays() {
+    // One spelling whatever is typed where: an imported "GK 112 LM" and a typed "GK112LM" are
+    // the same vehicle.
+    void plate_spaceBetweenCharactersVanishes() {
         AppHarness app;
         app.openArea(kCard);
         QLineEdit* plate = field(app, F::Targa);
         typeChars(plate, QStringLiteral("ab12"));
         plate->setCursorPosition(2);
         typeChars(plate, QStringLiteral(" c"));
-        QCOMPARE(plate->text(), QStringLiteral("AB C12"));
-        QCOMPARE(plate->cursorPosition(), 4);
+        QCOMPARE(plate->text(), QStringLiteral("ABC12"));
+        QCOMPARE(plate->cursorPosition(), 3);
     }
 
     void plate_pastedTextIsFilteredLikeTyped() {
@@ -91,7 +93,7 @@ private slots:
         QLineEdit* plate = field(app, F::Targa);
         QApplication::clipboard()->setText(QStringLiteral("  ab/12è cd "));
         plate->paste();
-        QCOMPARE(plate->text(), QStringLiteral("AB12 CD"));
+        QCOMPARE(plate->text(), QStringLiteral("AB12CD"));
     }
 
     void returnAndTab_goRoundTheWholeCard() {
