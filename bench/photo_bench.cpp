@@ -1,5 +1,5 @@
 // Time to load, show and store a large camera photo as the card screen does.
-// Usage: photo_bench [width height]   (default 8000 x 6000)
+// Usage: photo_bench [width height]   (default 8000 x 6000, a 48-megapixel camera)
 #include "vehicles/vehicle_photo.h"
 
 #include <QElapsedTimer>

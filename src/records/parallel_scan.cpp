@@ -40,12 +40,6 @@ std::vector<Block> blocksOf(const RecordFile& file, int total, qint64 blockBytes
     return blocks;
 }
 
-// Reads are one at a time, so helpers only pay off when the work on a block is not much shorter
-// than its read; when it is (a filter that keeps few records), the threads wait on each other
-// for every block and lose more than they save. The calling thread first works alone on this
-// many blocks and times them; helpers join when the work took at least half as long as the reads.
-constexpr std::size_t kProbeBlocks = 4;
-
 // The blocks are read in file order, one read at a time, each by the thread that then works on
 // it, so its bytes are still in that core's cache. The calling thread works too, and between
 // blocks hands the finished ones back in order.
@@ -68,6 +62,7 @@ public:
         m_helpers = workers - 1;
         if (start == Start::AllAtOnce)
             startHelpers();
+        m_alwaysJoin = start == Start::AfterFirstBlocks;
         work(true);
         std::unique_lock<std::mutex> guard(m_lock);
         for (;;) {
@@ -127,7 +122,7 @@ private:
             if (probing) {
                 reading += read - started;
                 working += Clock::now() - read;
-                if (++probed == kProbeBlocks && 2 * working >= reading)
+                if (++probed == kProbeBlocks && (m_alwaysJoin || 2 * working >= reading))
                     startHelpers();
             }
             std::unique_lock<std::mutex> guard(m_lock);
@@ -182,6 +177,7 @@ private:
     std::exception_ptr m_failure;
     bool m_stop = false;
     int m_helpers = 0; // threads still to start; only the calling thread starts them
+    bool m_alwaysJoin = false;
     std::vector<std::thread> m_threads;
 };
 

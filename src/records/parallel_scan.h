@@ -23,9 +23,16 @@ inline constexpr qint64 kBlockBytes = 1024 * 1024;
 
 using parallel_work::defaultWorkers;
 
+// Reads are one at a time, so helpers only pay off when the work on a block is not much shorter
+// than its read; when it is (a filter that keeps few records), the threads wait on each other
+// for every block and lose more than they save. The calling thread first works alone on this
+// many blocks and times them; helpers join when the work took at least half as long as the reads.
+inline constexpr std::size_t kProbeBlocks = 4;
+
 // When the helper threads join: once the first blocks show that the work on a block takes
-// longer than reading it, or from the start (which tests use to exercise every hand-over).
-enum class Start { WhenWorthIt, AllAtOnce };
+// longer than reading it, or from the start (which tests use to exercise every hand-over), or
+// after those first blocks whatever they showed (which tests use to force a late join).
+enum class Start { WhenWorthIt, AllAtOnce, AfterFirstBlocks };
 
 struct Steps {
     // Called first, on the calling thread, with the number of blocks.

@@ -1,4 +1,5 @@
 #include "support/file_size_limit.h"
+#include "support/lock_waiters.h"
 #include "support/record_fixtures.h"
 #include "support/test_registry.h"
 
@@ -17,6 +18,7 @@
 #include <QDirIterator>
 #include <QMap>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
@@ -256,10 +258,18 @@ private slots:
 
         // The other program appends under the append lock, and writes each record's second half
         // before its first: a copy taken without the lock would hold records with a blank start.
-        const QByteArray path = QFile::encodeName(year);
+        // Each round it stops half-way, lets a backup start, and finishes the record only once the
+        // backup waits for its lock (or, should the backup take no lock, once it is over).
+        constexpr int rounds = 6;
+        int halfWritten[2];
+        int backupDone[2];
+        QVERIFY(::pipe(halfWritten) == 0 && ::pipe(backupDone) == 0);
         const pid_t child = fork();
         if (child == 0) {
-            for (int i = 0; i < 400; ++i) {
+            ::close(halfWritten[0]);
+            ::close(backupDone[1]);
+            const QByteArray path = QFile::encodeName(year);
+            for (int i = 0; i < rounds; ++i) {
                 const int fd = ::open(path.constData(), O_RDWR);
                 struct flock lock {};
                 lock.l_type = F_WRLCK;
@@ -269,18 +279,32 @@ private slots:
                 char half[size];
                 std::memset(half, 'B' + i % 20, sizeof half);
                 (void)!::pwrite(fd, half, size - size / 2, end + size / 2);
-                ::usleep(500);
+                (void)!::write(halfWritten[1], "h", 1);
+                waitForLockRequestOn(year, backupDone[0]);
                 (void)!::pwrite(fd, half, size / 2, end);
                 lock.l_type = F_UNLCK;
                 ::fcntl(fd, F_OFD_SETLKW, &lock);
                 ::close(fd);
-                ::usleep(200);
+                char c = 0;
+                if (::read(backupDone[0], &c, 1) != 1)
+                    break;
             }
             _exit(0);
         }
+        ::close(halfWritten[1]);
+        ::close(backupDone[0]);
+        // Should a check below fail, the child is not left waiting for the next backup.
+        const auto stopChild = qScopeGuard([&] {
+            ::close(halfWritten[0]);
+            ::close(backupDone[1]);
+            ::waitpid(child, nullptr, 0);
+        });
         QList<qint64> counts;
-        for (int round = 0; round < 6; ++round) {
+        for (int round = 0; round < rounds; ++round) {
+            char c = 0;
+            QCOMPARE(::read(halfWritten[0], &c, 1), ssize_t(1));
             const Outcome taken = takeBackup(dir, kNow.addSecs(round));
+            QCOMPARE(::write(backupDone[1], "d", 1), ssize_t(1));
             QVERIFY2(taken.ok, qPrintable(taken.error));
             ArchiveReader archive(taken.path);
             QByteArray copy;
@@ -293,11 +317,9 @@ private slots:
                 QCOMPARE(record.count(record.at(0)), qsizetype(size)); // never half a record
             }
             counts.append(copy.size() / size);
-            QTest::qWait(20);
         }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        QVERIFY(counts.last() > counts.first()); // the appends did run during the backups
+        // Each backup waited for the record the other program was writing, and took it whole.
+        QCOMPARE(counts, (QList<qint64>{2, 3, 4, 5, 6, 7}));
     }
 
     void restoreOfABadArchive_changesNothingAndTellsWhy_data() {

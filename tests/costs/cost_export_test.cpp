@@ -96,6 +96,12 @@ ExportScreen* openExport(AppHarness& app, const QString& year) {
     return qobject_cast<ExportScreen*>(app.screen(kExport));
 }
 
+// Export confirmed; when it fails, the question whether to open the file never comes.
+void exportConfirmed(AppHarness& app) {
+    app.dialogs().queue(true);
+    AppHarness::click(app.control(kExport, QStringLiteral("cmdEsporta")));
+}
+
 void exportAnswering(AppHarness& app, bool openIt) {
     app.dialogs().queue(true);
     app.dialogs().queue(openIt);
@@ -186,7 +192,7 @@ private slots:
         AppHarness app;
         QDir(app.dir()).mkdir(kXls);
         QVERIFY(openExport(app, QStringLiteral("2026")));
-        exportAnswering(app, true);
+        exportConfirmed(app);
         QCOMPARE(app.dialogs().texts(), (QStringList{kAskExport, kCannotExport}));
         QVERIFY(app.screen(kExport));
         QVERIFY(app.shell().targets.isEmpty());
@@ -199,7 +205,7 @@ private slots:
         QVERIFY(openExport(app, QStringLiteral("2026")));
         {
             const FileSizeLimit diskFull(3000); // the export needs about 8 kB
-            exportAnswering(app, true);
+            exportConfirmed(app);
         }
         QCOMPARE(app.dialogs().texts(), (QStringList{kAskExport, kCannotExport}));
         QCOMPARE(fixtures::readFile(app.path(kXls)), QByteArrayLiteral("export di un altro anno"));

@@ -5,9 +5,11 @@
 
 #include <QTest>
 
-#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -60,19 +62,20 @@ Outcome sequential(RecordFile& file) {
     return o;
 }
 
-// Every hand-over is exercised when the helpers start at once; a slow step makes them join
-// after the calling thread's first blocks instead.
+// Every hand-over is exercised when the helpers start at once. `beforeEach` runs on the worker
+// before each record is kept.
 Outcome parallel(RecordFile& file, int workers, qint64 blockBytes,
-                 parallel_scan::Start start = parallel_scan::Start::AllAtOnce, bool slowStep = false) {
+                 parallel_scan::Start start = parallel_scan::Start::AllAtOnce,
+                 const std::function<void(int position)>& beforeEach = {}) {
     Outcome o;
     try {
         parallel_scan::collectInOrder(
             file, o.visited,
-            [slowStep](std::vector<int>& part, int position, QByteArrayView record) {
+            [&beforeEach](std::vector<int>& part, int position, QByteArrayView record) {
                 if (positionIn(record) != position)
                     throw std::logic_error("record out of place");
-                if (slowStep)
-                    std::this_thread::sleep_for(std::chrono::microseconds(20));
+                if (beforeEach)
+                    beforeEach(position);
                 part.push_back(position);
             },
             workers, blockBytes, start);
@@ -81,6 +84,33 @@ Outcome parallel(RecordFile& file, int workers, qint64 blockBytes,
     }
     return o;
 }
+
+// Holds the calling thread, once it is past the first records, until a helper has kept one: the
+// helpers then surely share the rest of the file with it, whatever the scheduler does.
+class LateJoinGate {
+public:
+    explicit LateJoinGate(int firstRecords) : m_firstRecords(firstRecords) {}
+
+    void operator()(int position) {
+        std::unique_lock<std::mutex> guard(m_lock);
+        if (std::this_thread::get_id() != m_caller) {
+            if (m_firstByHelper == 0) {
+                m_firstByHelper = position;
+                m_helped.notify_all();
+            }
+        } else if (position > m_firstRecords) {
+            m_helped.wait(guard, [this] { return m_firstByHelper != 0; });
+        }
+    }
+    int firstByHelper() const { return m_firstByHelper; }
+
+private:
+    const int m_firstRecords;
+    const std::thread::id m_caller = std::this_thread::get_id();
+    std::mutex m_lock;
+    std::condition_variable m_helped;
+    int m_firstByHelper = 0;
+};
 
 } // namespace
 
@@ -135,13 +165,17 @@ private slots:
         }
     }
 
-    // Helpers that join once the work proves slow, also when a read then fails.
+    // Helpers that join after the calling thread's first blocks, also when a read then fails.
     void helpersJoiningLate_keepFileOrder() {
+        constexpr int perBlock = 16;
+        const int firstRecords = int(parallel_scan::kProbeBlocks) * perBlock;
         const QByteArray bytes = recordsOf(2500);
         for (const qint64 failAt : {qint64(-1), qint64(2100) * kSize + 17}) {
             const Outcome expected = sequential(*fileOf(bytes, failAt));
-            const Outcome got = parallel(*fileOf(bytes, failAt), 2, 16 * kSize, parallel_scan::Start::WhenWorthIt,
-                                         true);
+            LateJoinGate gate(firstRecords);
+            const Outcome got = parallel(*fileOf(bytes, failAt), 2, perBlock * kSize,
+                                         parallel_scan::Start::AfterFirstBlocks, std::ref(gate));
+            QVERIFY2(gate.firstByHelper() > firstRecords, qPrintable(QString::number(gate.firstByHelper())));
             QCOMPARE(got.failed, expected.failed);
             QCOMPARE(got.visited, expected.visited);
         }

@@ -1,4 +1,5 @@
 #include "support/failing_device.h"
+#include "support/lock_waiters.h"
 #include "support/record_fixtures.h"
 #include "support/test_registry.h"
 
@@ -267,9 +268,13 @@ private slots:
         fixtures::writeFile(path, record('a'));
         ForeignLock lock(path, openFileDescription);
         QVERIFY(lock.locked());
-        // The write runs in a child of its own, so a lock that holds cannot hang the test.
+        // The write runs in a child of its own, so a lock that holds cannot hang the test. The
+        // child holds the pipe's write end: it closes when the child is done.
+        int finished[2];
+        QCOMPARE(::pipe(finished), 0);
         const pid_t writer = fork();
         if (writer == 0) {
+            ::close(finished[0]);
             try {
                 RecordFile file(path, kSize);
                 if (update)
@@ -282,7 +287,10 @@ private slots:
             }
             _exit(0);
         }
-        QTest::qWait(300);
+        ::close(finished[1]);
+        const bool waited = waitForLockRequestOn(path, finished[0]);
+        ::close(finished[0]);
+        QVERIFY(waited);
         int status = 0;
         QCOMPARE(waitpid(writer, &status, WNOHANG), 0); // still waiting for the lock
         QCOMPARE(fixtures::readFile(path), record('a'));

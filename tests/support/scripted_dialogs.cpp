@@ -1,5 +1,30 @@
 #include "support/scripted_dialogs.h"
 
+#include <QTest>
+
+namespace {
+
+// A failure reported from inside a modal flow or a destructor cannot return from the test
+// function, but it still marks the running test (or data row) failed.
+void failRunningTest(const QString& why) {
+    if (QTest::currentTestFunction())
+        QTest::qFail(qPrintable(why), __FILE__, __LINE__);
+    else
+        qWarning("%s", qPrintable(why));
+}
+
+} // namespace
+
+ScriptedDialogs::~ScriptedDialogs() {
+    // A test that already failed may well have stopped before its prompts came up.
+    if (m_answers.isEmpty() || QTest::currentTestFailed())
+        return;
+    QStringList left;
+    for (const QVariant& answer : std::as_const(m_answers))
+        left.append(answer.isValid() ? answer.toString() : QStringLiteral("<cancel>"));
+    failRunningTest(QStringLiteral("answers queued but never asked for: ") + left.join(QStringLiteral(", ")));
+}
+
 void ScriptedDialogs::record(const Prompt& p) {
     m_prompts.append(p);
     if (onPrompt)
@@ -8,7 +33,9 @@ void ScriptedDialogs::record(const Prompt& p) {
 
 QVariant ScriptedDialogs::take(const Prompt& p) {
     if (m_answers.isEmpty()) {
-        m_unexpected.append(p.kind + QStringLiteral(": ") + p.text);
+        const QString what = p.kind + QStringLiteral(": ") + p.text;
+        m_unexpected.append(what);
+        failRunningTest(QStringLiteral("prompt with no answer queued: ") + what);
         return {};
     }
     return m_answers.dequeue();

@@ -19,10 +19,16 @@ struct Prompt {
     bool operator==(const Prompt& o) const { return kind == o.kind && text == o.text; }
 };
 
-// Answers prompts from a queue. A prompt that needs an answer and finds none is recorded in
-// unexpected() and answered No / cancelled.
+// Answers prompts from a queue, strictly: a prompt that needs an answer and finds none fails the
+// running test (and is answered No / cancelled so the flow can unwind), and answers still queued
+// when the dialogs go away fail it too. Outside a test (benchmarks) both are only warned about.
 class ScriptedDialogs : public Dialogs {
 public:
+    ScriptedDialogs() = default;
+    ScriptedDialogs(const ScriptedDialogs&) = delete;
+    ScriptedDialogs& operator=(const ScriptedDialogs&) = delete;
+    ~ScriptedDialogs() override;
+
     void notice(QWidget* parent, NoticeKind kind, const QString& text) override;
     bool question(QWidget* parent, const QString& text) override;
     void message(QWidget* parent, const QString& text) override;

@@ -336,15 +336,19 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QKeyCombination>("key");
         QTest::addColumn<QString>("tooltip");
+        QTest::addColumn<QVariantList>("answers"); // to the prompts the button brings up
         addRows([](const QString& s, const QString& p) {
-            const auto row = [&](const char* button, QKeyCombination key, const char* tooltip) {
+            const auto row = [&](const char* button, QKeyCombination key, const char* tooltip,
+                                 const QVariantList& answers = {}) {
                 QTest::newRow(qPrintable(p + QLatin1String(button)))
-                    << s << QString::fromLatin1(button) << key << QString::fromUtf8(tooltip);
+                    << s << QString::fromLatin1(button) << key << QString::fromUtf8(tooltip) << answers;
             };
             row("cmdNuovo", Qt::CTRL | Qt::Key_N, "Nuova scheda (Ctrl+N)");
             row("cmdSalva", Qt::CTRL | Qt::Key_S, "Salva (Ctrl+S)");
             row("cmdTrova", Qt::CTRL | Qt::Key_F, "Trova (Ctrl+F)");
-            row("cmdStampa", Qt::CTRL | Qt::Key_P, "Stampa (Ctrl+P)");
+            // The cost entry asks whether to print; No keeps the check to the question itself.
+            row("cmdStampa", Qt::CTRL | Qt::Key_P, "Stampa (Ctrl+P)",
+                s == kCosts ? QVariantList{false} : QVariantList{});
             row("cmdPrimo", Qt::CTRL | Qt::Key_Home, "Prima scheda (Ctrl+Inizio)");
             row("cmdIndietro", QKeyCombination(Qt::Key_PageUp), "Scheda precedente (Pag Su)");
             row("cmdAvanti", QKeyCombination(Qt::Key_PageDown), "Scheda successiva (Pag Giù)");
@@ -360,21 +364,25 @@ private slots:
         QFETCH(QString, button);
         QFETCH(QKeyCombination, key);
         QFETCH(QString, tooltip);
-        const auto run = [&](const std::function<void(AppHarness&)>& act) {
+        QFETCH(QVariantList, answers);
+        const auto run = [&](const QVariantList& queued, const std::function<void(AppHarness&)>& act) {
             AppHarness app;
             writeRecords(app, screen, 3);
             open(app, screen);
             AppHarness::click(app.control(screen, QStringLiteral("cmdPrimo")));
             AppHarness::click(app.control(screen, QStringLiteral("cmdAvanti")));
             app.control(screen, kTagField)->setFocus();
+            for (const QVariant& answer : queued)
+                app.dialogs().queue(answer);
             act(app);
             QCoreApplication::processEvents();
             return outcome(app, screen);
         };
-        const QString clicked = run([&](AppHarness& app) { AppHarness::click(app.control(screen, button)); });
-        const QString pressed = run(
-            [&](AppHarness&) { AppHarness::press(AppHarness::focused(), key.key(), key.keyboardModifiers()); });
-        const QString untouched = run([](AppHarness&) {});
+        const QString clicked = run(answers, [&](AppHarness& app) { AppHarness::click(app.control(screen, button)); });
+        const QString pressed = run(answers, [&](AppHarness&) {
+            AppHarness::press(AppHarness::focused(), key.key(), key.keyboardModifiers());
+        });
+        const QString untouched = run({}, [](AppHarness&) {});
         QCOMPARE(pressed, clicked);
         QVERIFY2(clicked != untouched, qPrintable(clicked));
 

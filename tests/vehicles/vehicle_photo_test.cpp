@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
@@ -84,6 +83,17 @@ QByteArray hugeRunLengthBitmap() {
 }
 
 // Replaces the file at `path` by something that is no photo the program may read.
+// Every byte this process has read from files and pipes so far (the kernel's count).
+qint64 bytesReadByThisProcess() {
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        qFatal("/proc/self/io cannot be read");
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    qFatal("/proc/self/io has no rchar");
+}
+
 void makeHostile(const QString& path, const QString& kind) {
     QFile::remove(path);
     if (kind == QLatin1String("fifo")) {
@@ -308,8 +318,7 @@ private slots:
         QCOMPARE(shown(app).size(), QSize(40, 30));
         const QString hostile = viaLoadButton ? app.path(QStringLiteral("scelta.jpg")) : photoFile(app, 2);
         makeHostile(hostile, kind);
-        QElapsedTimer timer;
-        timer.start();
+        const qint64 readBefore = bytesReadByThisProcess();
         if (viaLoadButton) {
             app.dialogs().queue(hostile);
             clickTool(app, QStringLiteral("btnCaricaFoto"));
@@ -317,7 +326,10 @@ private slots:
             clickTool(app, QStringLiteral("cmdAvanti"));
         }
         QCOMPARE(shown(app), placeholder(app));
-        QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+        // Refused before it is read through: a pipe is not waited on (it would hang the test) and
+        // no more is read than a photo may weigh.
+        const qint64 read = bytesReadByThisProcess() - readBefore;
+        QVERIFY2(read < vehicle_photo::kMaxFileBytes, qPrintable(QString::number(read)));
         QCOMPARE(app.dialogs().prompts().size(), viaLoadButton ? 1 : 0);
     }
 
@@ -392,15 +404,10 @@ private slots:
         openCards(app, 1);
         clickTool(app, QStringLiteral("cmdPrimo"));
         app.dialogs().queue(big);
-        QElapsedTimer timer;
-        timer.start();
         clickTool(app, QStringLiteral("btnCaricaFoto"));
         app.control<PictureBox>(kCard, QStringLiteral("imgFoto"))->grab(); // the scaled display
-        const qint64 loaded = timer.restart();
         QCOMPARE(shown(app).size(), QSize(8000, 6000));
         clickTool(app, QStringLiteral("cmdSalva"));
-        const qint64 saved = timer.elapsed();
-        qInfo("8000 x 6000: loaded and shown in %lld ms, stored in %lld ms", loaded, saved);
         QCOMPARE(vehicle_photo::read(photoFile(app, 1)).size(), QSize(8000, 6000));
     }
 
