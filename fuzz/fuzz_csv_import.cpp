@@ -27,13 +27,12 @@ QList<int> everyColumnInOrder(const import_rules::Target& target, const QStringL
 
 void importInto(const import_rules::Target& target, const csv::Table& table, const QList<int>& mapping) {
     const import_rules::Check check = import_rules::check(target, table, mapping, kYear);
-    if (check.rowProblems.size() != table.rows.size())
+    if (check.rowProblems.size() != table.rows.size() || check.records.size() != table.rows.size())
         std::abort();
-    for (const csv::Row& row : table.rows) {
-        const import_rules::Outcome outcome = import_rules::makeRecord(target, mapping, row.fields, kYear);
-        // What is written must be one whole record, or nothing.
-        if (outcome.problems.isEmpty() ? outcome.record.size() != target.layout->recordSize()
-                                       : !outcome.record.isEmpty())
+    for (qsizetype i = 0; i < table.rows.size(); ++i) {
+        // What is written must be one whole record, or nothing for a row with problems.
+        const QByteArray& record = check.records[i];
+        if (check.rowProblems[i].isEmpty() ? record.size() != target.layout->recordSize() : !record.isEmpty())
             std::abort();
     }
 }
