@@ -89,7 +89,7 @@ run_fuzzers() {
     if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
     cmake -S "$ROOT/fuzz" -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ "${launcher[@]}" >/dev/null
     cmake --build "$dir" -j "$(nproc)"
-    for target in records year_files password_store; do
+    for target in records year_files password_store csv_import backup_archive; do
         mkdir -p "$dir/corpus/$target"
         echo "Fuzzing $target for ${seconds} s"
         if ! ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \

@@ -13,12 +13,17 @@
 
 #include <cerrno>
 #include <cstring>
+#include <limits>
 
 namespace backup {
 
 namespace {
 
 constexpr qint64 kBlockBytes = 1 << 20;
+
+// No data folder comes near this: a directory that claims more is damaged. It keeps every sum
+// of sizes, and the progress counts that pass each byte several times, within a qint64.
+constexpr zip_uint64_t kMostDeclaredBytes = std::numeric_limits<qint64>::max() / 4;
 
 QString shown(const QString& path) {
     return QDir::toNativeSeparators(path);
@@ -297,19 +302,28 @@ ArchiveReader::ArchiveReader(const QString& path) {
         m_error = zipReason(code, errno);
         return;
     }
+    const auto refuse = [this](const QString& why) {
+        m_error = why;
+        zip_discard(m_zip);
+        m_zip = nullptr;
+        m_entries.clear();
+        m_zipIndexes.clear();
+        m_manifestIndex = -1;
+    };
     const zip_int64_t count = zip_get_num_entries(m_zip, 0);
+    zip_uint64_t declared = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
         if (zip_stat_index(m_zip, static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) ||
             !(st.valid & ZIP_STAT_SIZE)) {
-            m_error = zipReason(zip_get_error(m_zip));
-            zip_discard(m_zip);
-            m_zip = nullptr;
-            m_entries.clear();
-            m_zipIndexes.clear();
-            m_manifestIndex = -1;
+            refuse(zipReason(zip_get_error(m_zip)));
             return;
         }
+        if (st.size > kMostDeclaredBytes - declared) {
+            refuse(QStringLiteral("dati danneggiati (dimensioni impossibili)"));
+            return;
+        }
+        declared += st.size;
         const QString name = QString::fromUtf8(st.name);
         if (name == QLatin1String(kManifestName) && m_manifestIndex < 0) {
             m_manifestIndex = i;
