@@ -20,7 +20,7 @@ PACKAGES=(g++ cmake ninja-build pkg-config ccache
           xvfb xauth poppler-utils
           dpkg-dev file desktop-file-utils appstream
           clang libclang-rt-14-dev
-          libxlsxwriter-dev unzip libzip-dev
+          libxlsxwriter-dev unzip libzip-dev zlib1g-dev
           libical-dev  # libical: tests only, reads our calendar files back
           faketime     # faketime: tests only, the suite run again with the clock moved
           sqlite3)     # sqlite3: benchmarks only, the same rows in SQLite timed beside our scans

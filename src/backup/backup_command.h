@@ -11,4 +11,9 @@ namespace backup {
 // returns 1 after one Italian line on `err` saying why.
 int runBackupCommand(const QString& programDir, const QDateTime& now, QTextStream& out, QTextStream& err);
 
+// `vestrano --data-dir DIR --restore ARCHIVE`, the way back when the program will not start:
+// the same restore as the Backup screen's, 0 when done, 1 after one Italian line on `err`.
+int runRestoreCommand(const QString& programDir, const QString& archivePath, const QDateTime& now, QTextStream& out,
+                      QTextStream& err);
+
 } // namespace backup

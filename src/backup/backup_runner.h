@@ -29,6 +29,7 @@ public:
     void atLogin(QWidget* screen);
 
     bool isRunning() const { return m_thread != nullptr; }
+    bool isRestoring() const { return m_thread != nullptr && m_job == Job::Restore; }
     // False when a job is running already.
     bool startBackup(Job job = Job::OnRequest);
     bool startRestore(const QString& archivePath);

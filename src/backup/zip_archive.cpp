@@ -181,7 +181,7 @@ bool writeArchive(const QString& path, const QList<Item>& items, Progress* progr
     if (written) {
         written->clear();
         for (qsizetype i = 0; i < items.size(); ++i)
-            written->append({items[i].entryName, sizes[i]});
+            written->append({items[i].entryName, sizes[i], 0});
     }
     return true;
 }
@@ -204,7 +204,8 @@ ArchiveReader::ArchiveReader(const QString& path) {
             m_entries.clear();
             return;
         }
-        m_entries.append({QString::fromUtf8(st.name), static_cast<qint64>(st.size)});
+        m_entries.append({QString::fromUtf8(st.name), static_cast<qint64>(st.size),
+                          (st.valid & ZIP_STAT_CRC) ? static_cast<quint32>(st.crc) : 0});
     }
 }
 

@@ -27,6 +27,7 @@ struct Progress {
 struct Entry {
     QString name;
     qint64 size = 0;
+    quint32 crc = 0; // CRC-32 of the content, as the archive's directory gives it
 };
 
 // Writes `items` into a new archive at `path`. Record files are read only up to the whole

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #ifdef Q_OS_UNIX
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -22,7 +23,8 @@ int handleOf(QIODevice* device) {
 
 } // namespace
 
-RecordFile::RecordFile(const QString& path, int recordSize, Sync sync) : m_recordSize(recordSize), m_sync(sync) {
+RecordFile::RecordFile(const QString& path, int recordSize, Sync sync)
+    : m_path(path), m_recordSize(recordSize), m_sync(sync) {
     auto file = std::make_unique<QFile>(path);
     if (QFileInfo(path).isDir())
         throw RecordFileError("path is a folder");
@@ -88,6 +90,22 @@ void RecordFile::syncToDisk() {
 #endif
 }
 
+// A restore swaps the files of the data folder while it holds their locks: a write that got the
+// lock afterwards holds it on the file that went aside, and must not say "saved" for it.
+void RecordFile::checkStillInPlace() const {
+#ifdef Q_OS_UNIX
+    if (m_path.isEmpty())
+        return;
+    struct stat open, named;
+    const int handle = handleOf(m_device.get());
+    if (handle < 0 || ::fstat(handle, &open) != 0)
+        return;
+    if (::stat(QFile::encodeName(m_path).constData(), &named) != 0 || named.st_ino != open.st_ino ||
+        named.st_dev != open.st_dev)
+        throw FileBusyError();
+#endif
+}
+
 void RecordFile::updateAt(qint64 position, QByteArrayView record) {
     updateIfUnchanged(position, record, [](QByteArrayView) { return true; });
 }
@@ -97,6 +115,7 @@ bool RecordFile::updateIfUnchanged(qint64 position, QByteArrayView record,
     if (record.size() != m_recordSize)
         throw RecordFileError("wrong record size");
     FileLock lock(m_device.get());
+    checkStillInPlace();
     if (!unchanged(readAt(position)))
         return false;
     seekTo(position);
@@ -106,6 +125,7 @@ bool RecordFile::updateIfUnchanged(qint64 position, QByteArrayView record,
 
 qint64 RecordFile::append(QByteArrayView record) {
     FileLock lock(m_device.get());
+    checkStillInPlace();
     const qint64 position = count() + 1;
     seekTo(position);
     writeRecord(record);
@@ -114,6 +134,7 @@ qint64 RecordFile::append(QByteArrayView record) {
 
 qint64 RecordFile::appendAll(int count, const std::function<QByteArray(int)>& record) {
     FileLock lock(m_device.get());
+    checkStillInPlace();
     const qint64 first = RecordFile::count() + 1;
     seekTo(first);
     constexpr qsizetype kBlockBytes = 1 << 20;
