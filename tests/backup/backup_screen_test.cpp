@@ -123,6 +123,9 @@ private slots:
         QVERIFY(!app.program().backups().isRunning());
         app.dialogs().queue(true);
         AppHarness::click(restore);
+        // The screen stays while the files are swapped: nothing else of this copy can save meanwhile.
+        screen->reject();
+        QVERIFY(screen->isVisible());
         app.program().backups().waitForEnd();
         const QStringList texts = app.dialogs().texts();
         QCOMPARE(texts.size(), 3);
