@@ -96,10 +96,9 @@ RestoreJournal::~RestoreJournal() {
     m_lock.reset();
 }
 
-std::optional<SwapPlan> RestoreJournal::pending() const {
-    auto& file = const_cast<QFile&>(m_file);
-    file.seek(0);
-    const QList<QByteArray> lines = file.readAll().split('\n');
+std::optional<SwapPlan> RestoreJournal::pending() {
+    m_file.seek(0);
+    const QList<QByteArray> lines = m_file.readAll().split('\n');
     // A journal cut short was never committed: the files of the data folder were not touched.
     if (lines.size() < 3 || lines.first() != kFirstLine || lines.at(lines.size() - 2) != kLastLine)
         return std::nullopt;

@@ -44,7 +44,7 @@ public:
     RestoreJournal& operator=(const RestoreJournal&) = delete;
 
     // The plan written in the journal, if a restore committed one and did not end.
-    std::optional<SwapPlan> pending() const;
+    std::optional<SwapPlan> pending();
     // Writes and syncs the plan: from here on the swap is carried through.
     bool commit(const SwapPlan& plan, QString& error);
     // Carries the plan out from wherever it stopped.

@@ -202,6 +202,7 @@ private slots:
             QVERIFY2(kept.contains(fields[0].toInt()), qPrintable(QStringLiteral("card %1 lost").arg(fields[0])));
         }
         QVERIFY2(saved > 0, qPrintable(QStringLiteral("%1 reports").arg(lines.size())));
+        qInfo("%d of %d saves told saved, all of them kept", saved, static_cast<int>(lines.size()));
         QCOMPARE(QFileInfo(cards).size() % TSchedaVeicolo::kRecordSize, 0);
     }
 
