@@ -20,7 +20,7 @@ PACKAGES=(g++ cmake ninja-build pkg-config ccache
           xvfb xauth poppler-utils
           dpkg-dev file desktop-file-utils appstream
           clang libclang-rt-14-dev
-          libxlsxwriter-dev unzip libzip-dev
+          libxlsxwriter-dev unzip libzip-dev zlib1g-dev
           libical-dev  # libical: tests only, reads our calendar files back
           at-spi2-core python3-pyatspi dbus  # tests only: the screens walked as a screen reader does
           faketime     # faketime: tests only, the suite run again with the clock moved

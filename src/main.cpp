@@ -2,6 +2,7 @@
 #include "app/clock.h"
 #include "app/data_folder.h"
 #include "app/formats.h"
+#include "backup/restore_journal.h"
 #include "login/password_store.h"
 #include "program/command_line.h"
 #include "program/desktop_identity.h"
@@ -34,7 +35,10 @@ int runVerb(int argc, char* argv[], const command_line::Request& request, const 
     QCoreApplication app(argc, argv);
     desktop_identity::nameApplication();
     formats::applyProcessWide();
-    return request.verb->run({dataFolderFor(request).dir, request.verbValue, request.verbArguments, &clock});
+    const QString dir = dataFolderFor(request).dir;
+    if (const std::optional<QString> unrepaired = backup::repairInterruptedRestore(dir))
+        return command_line::failed(QStringLiteral("Cartella dei dati non utilizzabile: %1.").arg(*unrepaired));
+    return request.verb->run({dir, request.verbValue, request.verbArguments, &clock});
 }
 
 int runProgram(int argc, char* argv[], const command_line::Request& request, Clock& clock) {

@@ -1,8 +1,10 @@
 #include "backup/backup_command.h"
 
 #include "backup/backup_job.h"
+#include "backup/restore_job.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTextStream>
 
 namespace backup {
@@ -22,6 +24,26 @@ int runVerifyCommand(const QString& archivePath, QTextStream& out, QTextStream& 
     const ArchiveCheck check = checkArchive(archivePath);
     (check.problem ? err : out) << verdictText(archivePath, check) << Qt::endl;
     return check.problem ? 1 : 0;
+}
+
+int runRestoreCommand(const QString& programDir, const QString& archivePath, const QDateTime& now, QTextStream& out,
+                      QTextStream& err) {
+    const QFileInfo archive(archivePath);
+    if (!archive.isFile()) {
+        err << QStringLiteral("Ripristino non riuscito: l'archivio %1 non esiste.")
+                   .arg(QDir::toNativeSeparators(archive.absoluteFilePath()))
+            << Qt::endl;
+        return 1;
+    }
+    const Outcome outcome = restoreBackup(programDir, archive.absoluteFilePath(), now);
+    if (!outcome.ok) {
+        err << QStringLiteral("Ripristino non riuscito: %1.").arg(outcome.error) << Qt::endl;
+        return 1;
+    }
+    out << QStringLiteral("Ripristino completato. I dati di prima del ripristino sono in %1")
+               .arg(QDir::toNativeSeparators(outcome.path))
+        << Qt::endl;
+    return 0;
 }
 
 } // namespace backup

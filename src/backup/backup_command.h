@@ -14,5 +14,9 @@ int runBackupCommand(const QString& programDir, const QDateTime& now, QTextStrea
 // `vestrano --verify-backup ARCHIVIO`: reads the archive through and returns 0 after one line on
 // `out` when it is sound, or 1 after one line on `err` saying what is wrong.
 int runVerifyCommand(const QString& archivePath, QTextStream& out, QTextStream& err);
+// `vestrano --data-dir DIR --restore ARCHIVE`, the way back when the program will not start:
+// the same restore as the Backup screen's, 0 when done, 1 after one Italian line on `err`.
+int runRestoreCommand(const QString& programDir, const QString& archivePath, const QDateTime& now, QTextStream& out,
+                      QTextStream& err);
 
 } // namespace backup

@@ -73,9 +73,4 @@ QString pathOf(const QString& programDir, const QString& entryName) {
     return QDir(programDir).filePath(entryName);
 }
 
-QString temporaryBeside(const QString& path, const QString& step) {
-    const QFileInfo info(path);
-    return info.dir().filePath(kTemporaryPrefix + step + u'-' + info.fileName());
-}
-
 } // namespace backup

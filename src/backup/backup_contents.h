@@ -32,7 +32,5 @@ QString yearOf(const QString& entryName);
 bool isTemporaryName(const QString& fileName);
 
 QString pathOf(const QString& programDir, const QString& entryName);
-// A temporary file beside `path` for one step of a restore ("nuovo", "precedente").
-QString temporaryBeside(const QString& path, const QString& step);
 
 } // namespace backup

@@ -41,6 +41,7 @@ QString zipReason(int zipCode, int systemCode) {
     case ZIP_ER_RENAME:
     case ZIP_ER_REMOVE:
     case ZIP_ER_SEEK:
+    case ZIP_ER_TELL:
     case ZIP_ER_READ:
     case ZIP_ER_OPEN:
         return systemCode != 0 ? systemReason(systemCode) : QStringLiteral("errore di lettura o scrittura");
@@ -48,16 +49,36 @@ QString zipReason(int zipCode, int systemCode) {
         return QStringLiteral("dati danneggiati (controllo CRC non superato)");
     case ZIP_ER_NOZIP:
     case ZIP_ER_INCONS:
-    case ZIP_ER_COMPNOTSUPP:
     case ZIP_ER_ZLIB:
     case ZIP_ER_EOF:
+    case ZIP_ER_COMPRESSED_DATA:
         return QStringLiteral("il file non è un archivio zip integro");
+    case ZIP_ER_MULTIDISK:
+        return QStringLiteral("l'archivio è diviso in più parti, che non sono gestite");
+    case ZIP_ER_COMPNOTSUPP:
+        return QStringLiteral("l'archivio usa un metodo di compressione non gestito");
+    case ZIP_ER_ENCRNOTSUPP:
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_WRONGPASSWD:
+        return QStringLiteral("l'archivio è protetto da password");
     case ZIP_ER_NOENT:
         return QStringLiteral("file inesistente");
+    case ZIP_ER_EXISTS:
+        return QStringLiteral("l'archivio contiene due volte lo stesso nome di file");
     case ZIP_ER_MEMORY:
         return QStringLiteral("memoria insufficiente");
+    case ZIP_ER_RDONLY:
+        return QStringLiteral("l'archivio è di sola lettura");
+    case ZIP_ER_CHANGED:
+    case ZIP_ER_DELETED:
+    case ZIP_ER_ZIPCLOSED:
+    case ZIP_ER_INUSE:
+        return QStringLiteral("l'archivio è stato modificato mentre era in uso");
+    case ZIP_ER_CANCELLED:
+        return QStringLiteral("operazione annullata");
     default:
-        return QStringLiteral("errore dell'archivio zip %1").arg(zipCode);
+        // An argument or state the program itself got wrong: never the user's doing.
+        return QStringLiteral("errore interno nella gestione dell'archivio");
     }
 }
 

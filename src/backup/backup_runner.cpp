@@ -198,7 +198,8 @@ void BackupRunner::end(Job job, const backup::Outcome& outcome) {
     case Job::Restore:
         if (outcome.ok) {
             kind = NoticeKind::Information;
-            text = QStringLiteral("Ripristino completato.\n\r\n\rI dati di prima del ripristino sono nel backup %1.")
+            text = QStringLiteral("Ripristino completato.\n\r\n\rI dati di prima del ripristino sono nella cartella "
+                                  "Backup, in %1.")
                        .arg(name);
         } else {
             text = QStringLiteral("Il ripristino non è riuscito: %1.").arg(outcome.error);

@@ -43,6 +43,7 @@ public:
     Job job() const { return m_job; }
     // "Backup in corso...", as the screens show it while `job` runs.
     static QString activityText(Job job);
+    bool isRestoring() const { return m_thread != nullptr && m_job == Job::Restore; }
     // False when a job is running already.
     bool startBackup(Job job = Job::OnRequest);
     bool startRestore(const QString& archivePath);

@@ -178,6 +178,17 @@ void BackupScreen::updateButtons() {
     m_verifyButton->setEnabled(idle && !m_loading && !chosen.isEmpty());
 }
 
+void BackupScreen::done(int result) {
+    // While the files of the data folder are swapped, this copy waits here, with the progress in
+    // sight, rather than save into a file that is about to be replaced.
+    if (m_runner.isRestoring()) {
+        m_activity = QStringLiteral("Ripristino in corso, attendere la fine...");
+        showProgress(m_runner.percent());
+        return;
+    }
+    DialogScreen::done(result);
+}
+
 void BackupScreen::restoreChosen() {
     const QModelIndexList chosen = m_grid->selectionModel()->selectedRows();
     if (chosen.isEmpty() || m_runner.isRunning())
@@ -185,8 +196,8 @@ void BackupScreen::restoreChosen() {
     const backup::Summary s = m_backups.value(chosen.first().row());
     if (!m_ctx.dialogs->question(
             this, QStringLiteral("Ripristinare i dati com'erano al backup del %1?\r\n\r\n"
-                                 "Prima del ripristino viene fatto un backup dei dati attuali. Le altre copie del "
-                                 "programma che usano questa cartella dei dati devono essere chiuse.")
+                                 "I dati attuali vengono messi da parte nella cartella Backup. Finché il ripristino "
+                                 "non è finito, nessuna copia del programma può salvare in questa cartella dei dati.")
                       .arg(s.takenAt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")))))
         return;
     // While the question was up, the watch may have started a backup of changes.

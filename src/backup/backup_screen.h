@@ -22,6 +22,8 @@ public:
     const QList<backup::Summary>& backups() const { return m_backups; }
     bool isLoading() const { return m_loading; }
 
+    void done(int result) override;
+
 signals:
     void listLoaded();
 

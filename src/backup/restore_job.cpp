@@ -1,16 +1,25 @@
 #include "backup/restore_job.h"
 
+#include "backup/backup_manifest.h"
+
 #include "backup/backup_errors.h"
-#include "records/whole_file_save.h"
+#include "backup/backup_folder.h"
+#include "backup/restore_journal.h"
+#include "records/file_lock.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 #include <cerrno>
-#include <cstdio>
+#include <fcntl.h>
 #include <unistd.h>
+#include <zlib.h>
+
+#include <memory>
+#include <vector>
 
 namespace backup {
 
@@ -20,53 +29,98 @@ QString shown(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
 
-// One file of the data folder being replaced. Until the end, the file it replaces stays
-// reachable under `previous` (a second link to it, or a copy), so every replacement done so
-// far can be undone.
-struct Replacement {
-    QString target;
-    QString fresh;
-    QString previous;
-    bool hadPrevious = false;
-    bool replaced = false;
+// The record files held locked for the whole restore: another copy's save waits, then is told
+// the folder is busy; it is never told "saved" for a file about to be replaced.
+class RecordLocks {
+public:
+    void take(const QString& path) {
+        auto file = std::make_unique<QFile>(path);
+        if (!file->open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+            throw RecordFileError("cannot open");
+        m_locks.push_back(std::make_unique<FileLock>(file.get()));
+        m_files.push_back(std::move(file));
+    }
+    ~RecordLocks() { m_locks.clear(); }
+
+private:
+    std::vector<std::unique_ptr<QFile>> m_files;
+    std::vector<std::unique_ptr<FileLock>> m_locks;
 };
 
-bool renameOver(const QString& from, const QString& to) {
-    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+// Whether the file at `path` holds exactly the entry's bytes, without extracting it.
+bool sameAsEntry(const QString& path, const Entry& entry, Progress* progress) {
+    const QFileInfo info(path);
+    if (!info.isFile() || info.isSymLink() || info.size() != entry.size)
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    uLong crc = crc32(0L, Z_NULL, 0);
+    QByteArray block(1 << 20, Qt::Uninitialized);
+    qint64 total = 0;
+    for (;;) {
+        const qint64 n = file.read(block.data(), block.size());
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(block.constData()), static_cast<uInt>(n));
+        total += n;
+        if (progress)
+            progress->done += n;
+    }
+    return total == entry.size && static_cast<quint32>(crc) == entry.crc;
 }
 
-bool keepPrevious(Replacement& r, QString& error) {
-    const QFileInfo current(r.target);
-    if (!current.exists() && !current.isSymLink())
-        return true;
-    r.previous = temporaryBeside(r.target, QStringLiteral("precedente"));
-    QFile::remove(r.previous);
-    if (::link(QFile::encodeName(r.target).constData(), QFile::encodeName(r.previous).constData()) != 0 &&
-        !copyWholeFile(r.target, r.previous, &error)) {
-        error = QStringLiteral("impossibile sostituire %1: %2").arg(shown(r.target), error);
+// Extracts one entry under our short name; synced later with everything else at once.
+bool extract(ArchiveReader& archive, int index, const QString& to, Progress* progress, QString& error) {
+    const int fd = ::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        error = systemReason(errno);
         return false;
     }
-    r.hadPrevious = true;
-    return true;
-}
-
-// Puts back what was there before, newest replacement first. False when some file could not
-// be put back (the backup taken before the restore still holds it).
-bool undo(QList<Replacement>& done) {
-    bool ok = true;
-    for (auto it = done.rbegin(); it != done.rend(); ++it) {
-        if (it->replaced)
-            ok &= it->hadPrevious ? renameOver(it->previous, it->target) : QFile::remove(it->target);
-        else if (it->hadPrevious)
-            QFile::remove(it->previous);
+    bool ok = archive.read(
+        index,
+        [fd](QByteArrayView block, QString& e) {
+            const char* data = block.data();
+            qsizetype left = block.size();
+            while (left > 0) {
+                const ssize_t n = ::write(fd, data, static_cast<size_t>(left));
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0) {
+                    e = systemReason(n < 0 ? errno : ENOSPC);
+                    return false;
+                }
+                data += n;
+                left -= n;
+            }
+            return true;
+        },
+        error, progress);
+    if (::close(fd) != 0 && ok) {
+        error = systemReason(errno);
+        ok = false;
     }
     return ok;
 }
 
-void removeFreshFiles(const QList<Replacement>& all) {
-    for (const Replacement& r : all)
-        if (!r.replaced)
-            QFile::remove(r.fresh);
+QString freeSafetyName(const QString& programDir, const QDateTime& now) {
+    const QString base = QStringLiteral("Prima_del_ripristino_") + now.toString(QStringLiteral("yyyy-MM-dd_HHmmss"));
+    QString name = base;
+    for (int n = 2; QFileInfo::exists(QDir(folderIn(programDir)).filePath(name)); ++n)
+        name = base + u'_' + QString::number(n);
+    return name;
+}
+
+// An unchanged file still belongs in the safety folder. A second name costs nothing, but only a
+// whole-file write always makes a new file: a record file is written in place, so the safety
+// folder gets its own copy of it.
+bool keepAlso(const QString& file, const QString& aside, bool writtenInPlace) {
+    QDir().mkpath(QFileInfo(aside).absolutePath());
+    return (!writtenInPlace &&
+            ::link(QFile::encodeName(file).constData(), QFile::encodeName(aside).constData()) == 0) ||
+           QFile::copy(file, aside);
 }
 
 } // namespace
@@ -98,89 +152,110 @@ bool checkRestorable(const ArchiveReader& archive, QString& error) {
 
 Outcome restoreBackup(const QString& programDir, const QString& archivePath, const QDateTime& now, Progress* progress) {
     Outcome out;
-    // Kept open to the end: the backup taken below may rotate this very archive away.
+    if (const std::optional<QString> why = repairInterruptedRestore(programDir)) {
+        out.error = *why;
+        return out;
+    }
+    // Kept open to the end, whatever happens to the file meanwhile.
     ArchiveReader archive(archivePath);
     if (!checkRestorable(archive, out.error))
         return out;
+    // Read through and compared with its manifest before anything is touched.
+    if (const std::optional<QString> why = verifyArchive(archivePath, progress)) {
+        out.error = *why;
+        return out;
+    }
 
-    QList<Replacement> all;
+    std::unique_ptr<RestoreJournal> journal;
+    RecordLocks locks;
+    QString problem;
+    QList<Item> current;
+    try {
+        journal = std::make_unique<RestoreJournal>(programDir);
+        current = itemsIn(programDir, &problem);
+        for (const Item& item : current)
+            if (item.recordSize > 0)
+                locks.take(item.path);
+    } catch (const FileBusyError&) {
+        out.error = QStringLiteral("un'altra copia del programma sta scrivendo nella cartella dei dati; riprovare "
+                                   "tra poco");
+        return out;
+    } catch (const RecordFileError&) {
+        out.error = QStringLiteral("impossibile accedere ai file della cartella dei dati");
+        return out;
+    }
+    if (!problem.isEmpty()) {
+        out.error = problem;
+        return out;
+    }
+
+    const auto fail = [&](const QString& why) {
+        journal->clear();
+        out.ok = false;
+        out.error = why;
+        return out;
+    };
+    const QString staging = stagingFolderIn(programDir);
+    const QString work = safetyWorkFolderIn(programDir);
+    QDir(staging).removeRecursively();
+    QDir(work).removeRecursively();
+    if (!QDir().mkpath(staging) || !QDir().mkpath(work))
+        return fail(QStringLiteral("impossibile creare i file temporanei del ripristino"));
+
     if (progress) {
         qint64 total = 0;
         for (const Entry& entry : archive.entries())
             total += entry.size;
         progress->done = 0;
-        progress->total = total * 3; // extracted, then the current data saved and checked
+        progress->total = total;
     }
-    QStringList madeFolders;
-    const auto fail = [&](const QString& why) {
-        removeFreshFiles(all);
-        for (auto it = madeFolders.crbegin(); it != madeFolders.crend(); ++it)
-            QDir().rmdir(*it);
-        out.ok = false;
-        out.error = why;
-        return out;
-    };
 
+    SwapPlan plan;
+    plan.safetyName = freeSafetyName(programDir, now);
+    QHash<QString, const Item*> byName;
+    for (const Item& item : current)
+        byName.insert(item.entryName, &item);
     for (qsizetype i = 0; i < archive.entries().size(); ++i) {
         const Entry& entry = archive.entries()[i];
-        Replacement r;
-        r.target = pathOf(programDir, entry.name);
-        r.fresh = temporaryBeside(r.target, QStringLiteral("nuovo"));
-        const QString folder = QFileInfo(r.target).absolutePath();
-        if (!QFileInfo::exists(folder)) {
-            QDir().mkpath(folder);
-            madeFolders.append(folder);
+        const QString target = pathOf(programDir, entry.name);
+        const QFileInfo info(target);
+        if (info.isDir() && !info.isSymLink())
+            return fail(QStringLiteral("impossibile sostituire %1: %2").arg(shown(target), systemReason(EISDIR)));
+        const Item* kept = byName.take(entry.name);
+        // Unchanged since the backup: stays where it is.
+        if (kept && sameAsEntry(target, entry, progress)) {
+            if (!keepAlso(target, work + u'/' + entry.name, kept->recordSize > 0))
+                return fail(QStringLiteral("impossibile preparare la copia di sicurezza di %1").arg(shown(target)));
+            continue;
         }
-        all.append(r);
         QString why;
-        const bool extracted = saveWholeFile(
-            r.fresh,
-            [&](QIODevice& device, QString& error) {
-                return archive.read(
-                    static_cast<int>(i),
-                    [&device](QByteArrayView block, QString& e) { return writeAll(device, block, e); }, error,
-                    progress);
-            },
-            &why);
-        if (!extracted)
+        if (!extract(archive, static_cast<int>(i), stagedFile(programDir, static_cast<int>(i)), progress, why))
             return fail(QStringLiteral("%1: %2").arg(entry.name, why));
+        plan.steps.append({entry.name, static_cast<int>(i), info.exists() || info.isSymLink()});
     }
+    // Files that came after the backup: the restored folder does not hold them, the safety folder does.
+    for (const Item& item : current)
+        if (byName.contains(item.entryName))
+            plan.steps.append({item.entryName, -1, true});
 
-    const Outcome before = takeBackup(programDir, now, progress, {Occasion::BeforeRestore, {archivePath}});
-    if (!before.ok)
-        return fail(QStringLiteral("il backup dei dati attuali non è riuscito: %1").arg(before.error));
-    out.path = before.path;
-
-    for (Replacement& r : all) {
-        QString why;
-        bool ok = keepPrevious(r, why);
-        if (ok && !renameOver(r.fresh, r.target)) {
-            why = QStringLiteral("impossibile sostituire %1: %2").arg(shown(r.target), systemReason(errno));
-            ok = false;
+    QString why;
+    if (!journal->commit(plan, why))
+        return fail(why);
+    if (!journal->finish(plan, why)) {
+        const bool undone = journal->undo(plan);
+        out.error = why;
+        out.dataChanged = !undone;
+        if (undone) {
+            journal->clear();
+        } else {
+            out.error += QStringLiteral("; il ripristino verrà completato al prossimo avvio del programma");
+            out.path = QDir(folderIn(programDir)).filePath(plan.safetyName);
         }
-        if (!ok) {
-            const bool undone = undo(all);
-            out = fail(why);
-            out.path = before.path;
-            out.dataChanged = !undone;
-            if (!undone)
-                out.error += QStringLiteral("; alcuni file non sono stati rimessi com'erano: i dati precedenti sono "
-                                            "nel backup %1")
-                                 .arg(QFileInfo(before.path).fileName());
-            return out;
-        }
-        r.replaced = true;
+        return out;
     }
-
-    QSet<QString> folders;
-    for (const Replacement& r : all) {
-        if (r.hadPrevious)
-            QFile::remove(r.previous);
-        folders.insert(QFileInfo(r.target).absolutePath());
-    }
-    for (const QString& folder : folders)
-        syncToDisk(folder);
+    journal->clear();
     out.ok = true;
+    out.path = QDir(folderIn(programDir)).filePath(plan.safetyName);
     return out;
 }
 

@@ -11,10 +11,13 @@ namespace backup {
 // files a whole number of records. The CRCs are checked while the files are extracted.
 bool checkRestorable(const class ArchiveReader& archive, QString& error);
 
-// Puts the data folder back as it was when `archivePath` was taken. Every file is first
-// extracted beside its target and checked; then the current data is saved as a backup; then
-// each file takes its target's place. A failure at any step leaves the current files as they
-// were. `outcome.path` is the backup of the data as it was before.
+// Puts the data folder back as it was when `archivePath` was taken, as one step for every copy
+// of the program: the record files stay locked from the first look at the current data to the
+// end, so no entry is saved in between and lost. Files that differ from the archive are
+// extracted first; then every file of the folder the archive replaces or does not hold moves
+// into a safety folder in Backup, and the extracted ones take their places. A failure before
+// the swap leaves the folder as it was; a stop during the swap is finished at the next start.
+// `outcome.path` is the safety folder: the data as it was before.
 Outcome restoreBackup(const QString& programDir, const QString& archivePath, const QDateTime& now,
                       Progress* progress = nullptr);
 

@@ -330,7 +330,8 @@ ArchiveReader::ArchiveReader(const QString& path) {
             m_manifestSize = static_cast<qint64>(st.size);
             continue;
         }
-        m_entries.append({name, static_cast<qint64>(st.size), {}});
+        m_entries.append(
+            {name, static_cast<qint64>(st.size), {}, (st.valid & ZIP_STAT_CRC) ? static_cast<quint32>(st.crc) : 0});
         m_zipIndexes.append(i);
     }
 }

@@ -28,6 +28,7 @@ struct Entry {
     QString name;
     qint64 size = 0;
     QByteArray sha256; // of the bytes that went in, when written; empty when read
+    quint32 crc = 0;   // CRC-32 of the content, as the archive's directory gives it
 };
 
 // The archive's last entry, made from what went in before it (a backup's manifest).

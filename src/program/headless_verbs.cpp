@@ -29,6 +29,13 @@ const std::vector<HeadlessVerb>& headlessVerbs() {
              QTextStream err(stderr);
              return backup::runVerifyCommand(request.value, out, err);
          }},
+        {QStringLiteral("restore"), QStringLiteral("ARCHIVIO"),
+         QStringLiteral("rimette la cartella dei dati com'era nel backup ARCHIVIO ed esce"),
+         [](const VerbRequest& request) {
+             QTextStream out(stdout);
+             QTextStream err(stderr);
+             return backup::runRestoreCommand(request.dataDir, request.value, request.clock->now(), out, err);
+         }},
         {QStringLiteral("export-calendar"), QStringLiteral("FILE"),
          QStringLiteral("scrive in FILE il calendario delle scadenze (iCalendar) ed esce"),
          [](const VerbRequest& request) {

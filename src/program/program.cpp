@@ -5,6 +5,7 @@
 #include "analysis/summary_selection_screen.h"
 #include "app/app_context.h"
 #include "backup/backup_runner.h"
+#include "backup/restore_journal.h"
 #include "costs/cost_menu_screen.h"
 #include "costs/cost_screen.h"
 #include "deadlines/deadline_menu_screen.h"
@@ -42,8 +43,12 @@ Program::Program(AppContext& ctx)
 Program::~Program() = default;
 
 void Program::start() {
+    const std::optional<QString> unrepaired = backup::repairInterruptedRestore(m_ctx.programDir);
     m_screens.show(QStringLiteral("frmPassword"));
     // Told over the login screen once it is up, before the user types a password for nothing.
     QWidget* login = m_screens.area(QStringLiteral("frmPassword"));
-    QTimer::singleShot(0, login, [this, login] { tellDataFolderProblem(m_ctx, login); });
+    QTimer::singleShot(0, login, [this, login, unrepaired] {
+        if (!tellDataFolderProblem(m_ctx, login) && unrepaired)
+            m_ctx.dialogs->notice(login, NoticeKind::Error, QStringLiteral("Attenzione: %1.").arg(*unrepaired));
+    });
 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #ifdef Q_OS_UNIX
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -29,7 +30,8 @@ void repairUnderLock(QIODevice* device) {
 
 } // namespace
 
-RecordFile::RecordFile(const QString& path, int recordSize, Sync sync) : m_recordSize(recordSize), m_sync(sync) {
+RecordFile::RecordFile(const QString& path, int recordSize, Sync sync)
+    : m_path(path), m_recordSize(recordSize), m_sync(sync) {
     auto file = std::make_unique<QFile>(path);
     if (QFileInfo(path).isDir())
         throw RecordFileError("path is a folder");
@@ -105,6 +107,22 @@ void RecordFile::syncToDisk() {
 #endif
 }
 
+// A restore swaps the files of the data folder while it holds their locks: a write that got the
+// lock afterwards holds it on the file that went aside, and must not say "saved" for it.
+void RecordFile::checkStillInPlace() const {
+#ifdef Q_OS_UNIX
+    if (m_path.isEmpty())
+        return;
+    struct stat open, named;
+    const int handle = handleOf(m_device.get());
+    if (handle < 0 || ::fstat(handle, &open) != 0)
+        return;
+    if (::stat(QFile::encodeName(m_path).constData(), &named) != 0 || named.st_ino != open.st_ino ||
+        named.st_dev != open.st_dev)
+        throw FileBusyError();
+#endif
+}
+
 void RecordFile::updateAt(qint64 position, QByteArrayView record) {
     updateIfUnchanged(position, record, [](QByteArrayView) { return true; });
 }
@@ -114,6 +132,7 @@ bool RecordFile::updateIfUnchanged(qint64 position, QByteArrayView record,
     if (record.size() != m_recordSize)
         throw RecordFileError("wrong record size");
     FileLock lock(m_device.get());
+    checkStillInPlace();
     repairUnderLock(m_device.get());
     if (!unchanged(readAt(position)))
         return false;
@@ -124,6 +143,7 @@ bool RecordFile::updateIfUnchanged(qint64 position, QByteArrayView record,
 
 qint64 RecordFile::append(QByteArrayView record) {
     FileLock lock(m_device.get());
+    checkStillInPlace();
     repairUnderLock(m_device.get());
     const qint64 position = count() + 1;
     seekTo(position);
@@ -133,6 +153,7 @@ qint64 RecordFile::append(QByteArrayView record) {
 
 qint64 RecordFile::appendAll(int count, const std::function<QByteArray(int)>& record) {
     FileLock lock(m_device.get());
+    checkStillInPlace();
     repairUnderLock(m_device.get());
     const qint64 first = RecordFile::count() + 1;
     // A journal of the append lets the next open cut back one that a kill cuts short.

@@ -73,8 +73,10 @@ private:
     void checkStored(qint64 position) const;
     void writeRecord(QByteArrayView record);
     void syncToDisk();
+    void checkStillInPlace() const;
 
     std::unique_ptr<QIODevice> m_device;
+    QString m_path; // empty for a device that is not a file of the data folder
     int m_recordSize;
     Sync m_sync = Sync::ToDisk;
 };

@@ -1,3 +1,4 @@
+#include "backup_fixture.h"
 #include "support/file_size_limit.h"
 #include "support/lock_waiters.h"
 #include "support/record_fixtures.h"
@@ -33,42 +34,6 @@ using namespace backup;
 namespace {
 
 const QDateTime kNow(QDate(2026, 3, 14), QTime(9, 30, 0));
-
-QByteArray randomBytes(qsizetype n, quint32 seed) {
-    QRandomGenerator random(seed);
-    QByteArray bytes(n, Qt::Uninitialized);
-    for (char& c : bytes)
-        c = static_cast<char>(random.bounded(256));
-    return bytes;
-}
-
-// A data folder with every kind of file a backup holds, and one it must leave out.
-void writeDataFolder(const QString& dir) {
-    QDir().mkpath(dir);
-    fixtures::writeFile(dir + QStringLiteral("Parco_Automezzi.pro"), randomBytes(3 * TSchedaVeicolo::kRecordSize, 1));
-    fixtures::writeFile(dir + QStringLiteral("2025.eur"), randomBytes(5 * TSchedaCosto::kRecordSize, 2));
-    fixtures::writeFile(dir + QStringLiteral("2026.eur"), randomBytes(2 * TSchedaCosto::kRecordSize, 3));
-    fixtures::writeFile(dir + QStringLiteral("unins000.dll"), QByteArrayLiteral("[Accesso]\r\nValore=4142\r\n"));
-    QDir(dir).mkpath(QStringLiteral("Autoparco"));
-    QDir(dir).mkpath(QStringLiteral("Documenti_Allegati"));
-    fixtures::writeFile(dir + QStringLiteral("Autoparco/Scheda_Veicolo_1.jpg"), randomBytes(20000, 4));
-    fixtures::writeFile(dir + QStringLiteral("Autoparco/Scheda_Veicolo_3.jpg"), randomBytes(7000, 5));
-    fixtures::writeFile(dir + QStringLiteral("Documenti_Allegati/libretto è.pdf"), randomBytes(9000, 6));
-    fixtures::writeFile(dir + QStringLiteral("Parco_Automezzi.xls"), QByteArrayLiteral("<table></table>"));
-}
-
-// Every file of the data folder outside Backup/, with its bytes.
-QMap<QString, QByteArray> snapshot(const QString& dir) {
-    QMap<QString, QByteArray> files;
-    QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString name = QDir(dir).relativeFilePath(path);
-        if (!name.startsWith(QStringLiteral("Backup/")))
-            files.insert(name, fixtures::readFile(path));
-    }
-    return files;
-}
 
 QStringList backupFolderNames(const QString& dir) {
     return QDir(folderIn(dir)).entryList(QDir::Files | QDir::Hidden, QDir::Name);
@@ -136,19 +101,22 @@ private slots:
         QCOMPARE(summary.attachments, 1);
         QCOMPARE(summary.occasion, Occasion::OnRequest);
 
-        // The user then loses and damages data.
+        // The user then loses and damages data, and adds some.
         fixtures::writeFile(dir + QStringLiteral("Parco_Automezzi.pro"), QByteArray(10, 'x'));
         QFile::remove(dir + QStringLiteral("2026.eur"));
         QDir(dir + QStringLiteral("Autoparco")).removeRecursively();
         fixtures::writeFile(dir + QStringLiteral("Documenti_Allegati/libretto è.pdf"), "changed");
+        fixtures::writeFile(dir + QStringLiteral("2027.eur"), randomBytes(TSchedaCosto::kRecordSize, 7));
+        fixtures::writeFile(dir + QStringLiteral("Documenti_Allegati/nuovo.pdf"), "later");
+        QMap<QString, QByteArray> changed = snapshot(dir);
+        changed.remove(QStringLiteral("Parco_Automezzi.xls")); // not the program's: it stays where it is
 
         const Outcome restored = restoreBackup(dir, taken.path, kNow.addSecs(60));
         QVERIFY2(restored.ok, qPrintable(restored.error));
         QCOMPARE(snapshot(dir), before);
-        // The data as it was before the restore is a backup of its own.
-        QCOMPARE(QFileInfo(restored.path).fileName(), QStringLiteral("Vestrano_2026-03-14_093100.zip"));
-        QCOMPARE(summarise({restored.path, kNow}).cards, 0);
-        QCOMPARE(summarise({restored.path, kNow}).occasion, Occasion::BeforeRestore);
+        // The data as it was before the restore is kept aside, whole.
+        QCOMPARE(QFileInfo(restored.path).fileName(), QStringLiteral("Prima_del_ripristino_2026-03-14_093100"));
+        QCOMPARE(snapshot(restored.path + u'/'), changed);
     }
 
     void recordFiles_areSavedAsWholeRecords() {
@@ -333,7 +301,7 @@ private slots:
                                                  << "file non previsto: ../fuori.txt";
         QTest::newRow("year file not whole records") << "partial"
                                                      << "2025.eur non contiene un numero intero";
-        QTest::newRow("replacement fails part-way") << "blocked"
+        QTest::newRow("a folder in a file's place") << "blocked"
                                                     << "impossibile sostituire";
     }
     void restoreOfABadArchive_changesNothingAndTellsWhy() {
@@ -357,6 +325,8 @@ private slots:
             QVERIFY(at > 0);
             bytes[at] = static_cast<char>(bytes[at] ^ 0x55);
             fixtures::writeFile(archive, bytes);
+            // A photo the same as in the archive is left alone: this one has changed since.
+            fixtures::writeFile(dir + QStringLiteral("Autoparco/Scheda_Veicolo_1.jpg"), "changed");
         } else if (damage == QLatin1String("truncated")) {
             fixtures::writeFile(archive, fixtures::readFile(archive).left(30000));
         } else if (damage == QLatin1String("escape")) {
@@ -378,10 +348,8 @@ private slots:
         QVERIFY(!restored.dataChanged);
         QCOMPARE(snapshot(dir), before);
         QVERIFY(!QFile::exists(temp.path() + QStringLiteral("/fuori.txt")));
-        if (damage == QLatin1String("blocked"))
-            QCOMPARE(backupFolderNames(dir).size(), backupsBefore.size() + 1); // the backup taken first
-        else
-            QCOMPARE(backupFolderNames(dir), backupsBefore);
+        QCOMPARE(QDir(folderIn(dir)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), backupsBefore);
+        QCOMPARE(QDir(dir).entryList({QStringLiteral(".vestrano-*")}, QDir::AllEntries | QDir::Hidden), {});
     }
 
     void retention_keepsNewest30AndOneAMonthForAYear_data() {

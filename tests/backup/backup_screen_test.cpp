@@ -244,6 +244,7 @@ private slots:
         QVERIFY(first.ok);
         const QByteArray cardsThen = fixtures::readFile(app.path(QStringLiteral("Parco_Automezzi.pro")));
         fixtures::writeVehicles(app.dir(), {fixtures::vehicle(QStringLiteral("C"))});
+        const QByteArray cardsNow = fixtures::readFile(app.path(QStringLiteral("Parco_Automezzi.pro")));
 
         BackupScreen* screen = openBackupScreen(app);
         QVERIFY(screen && !screen->isLoading());
@@ -270,16 +271,22 @@ private slots:
         QVERIFY(!app.program().backups().isRunning());
         app.dialogs().queue(true);
         AppHarness::click(restore);
+        // The screen stays while the files are swapped: nothing else of this copy can save meanwhile.
+        screen->reject();
+        QVERIFY(screen->isVisible());
         app.program().backups().waitForEnd();
         const QStringList texts = app.dialogs().texts();
         QCOMPARE(texts.size(), 3);
         QCOMPARE(texts[0], QStringLiteral("Ripristinare i dati com'erano al backup del 13/03/2026 09:30:00?\r\n\r\n"
-                                          "Prima del ripristino viene fatto un backup dei dati attuali. Le altre copie "
-                                          "del programma che usano questa cartella dei dati devono essere chiuse."));
-        QCOMPARE(texts[2], QStringLiteral("Ripristino completato.\n\r\n\rI dati di prima del ripristino sono nel "
-                                          "backup Vestrano_2026-03-14_093001.zip."));
+                                          "I dati attuali vengono messi da parte nella cartella Backup. Finché il "
+                                          "ripristino non è finito, nessuna copia del programma può salvare in questa "
+                                          "cartella dei dati."));
+        QCOMPARE(texts[2], QStringLiteral("Ripristino completato.\n\r\n\rI dati di prima del ripristino sono nella "
+                                          "cartella Backup, in Prima_del_ripristino_2026-03-14_093000."));
         QCOMPARE(fixtures::readFile(app.path(QStringLiteral("Parco_Automezzi.pro"))), cardsThen);
-        QTRY_COMPARE(grid->model()->rowCount(), 3);
+        QCOMPARE(fixtures::readFile(app.path(QStringLiteral("Backup/Prima_del_ripristino_2026-03-14_093000/"
+                                                            "Parco_Automezzi.pro"))),
+                 cardsNow);
     }
 };
 
