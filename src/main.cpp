@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -33,7 +34,8 @@ int runVerb(int argc, char* argv[], const command_line::Request& request, const 
     QCoreApplication app(argc, argv);
     desktop_identity::nameApplication();
     formats::applyProcessWide();
-    return request.verb->run({dataFolderFor(request).dir, request.verbValue, request.verbArguments, &clock});
+    return command_line::runVerb(*request.verb,
+                                 {dataFolderFor(request).dir, request.verbValue, request.verbArguments, &clock});
 }
 
 int runProgram(int argc, char* argv[], const command_line::Request& request, Clock& clock) {
@@ -73,6 +75,9 @@ int runProgram(int argc, char* argv[], const command_line::Request& request, Clo
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // A file size limit then makes a write fail, which is reported, instead of killing the
+    // program half way through a backup or an import.
+    std::signal(SIGXFSZ, SIG_IGN);
     const command_line::Request request = command_line::parse(argumentsOf(argc, argv));
     // The program's one clock: the screens and the headless verbs all read today from it.
     SystemClock clock;
