@@ -195,7 +195,7 @@ void ImportDialog::importRows() {
         file.close();
     } catch (const RecordFileError&) {
         m_ctx.dialogs->notice(this, NoticeKind::Error,
-                              shared_messages::accessFailure() +
+                              shared_messages::accessFailureIn(m_ctx.programDir) +
                                   QStringLiteral("\n\r\n\rNessuna riga è stata importata."));
         return;
     }

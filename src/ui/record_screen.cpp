@@ -46,7 +46,7 @@ void RecordScreen::guarded(const std::function<void()>& event) {
     try {
         event();
     } catch (const RecordFileError&) {
-        m_ctx.dialogs->notice(this, NoticeKind::Error, shared_messages::accessFailure());
+        m_ctx.dialogs->notice(this, NoticeKind::Error, shared_messages::accessFailureIn(m_ctx.programDir));
     }
 }
 

@@ -128,6 +128,33 @@ private slots:
         QCOMPARE(fieldText(app, F::Telaio), QStringLiteral("ZFA1234567"));
     }
 
+    // A shared folder that went away (the network dropped) is told as such, not as missing
+    // permissions, and the card keeps what was typed for when it is back.
+    void save_afterTheDataFolderWentAway_saysSoAndKeepsTheCard() {
+        AppHarness app;
+        fixtures::writeVehicles(app.dir(), {fixtures::vehicle(QStringLiteral("1"))});
+        app.openArea(kCard);
+        for (F::Field f : {F::Tipo, F::Marca, F::Modello, F::Targa})
+            setField(app, f, QStringLiteral("x"));
+        const QString folder = QDir::cleanPath(app.dir());
+        const QString away = folder + QStringLiteral("-away");
+        QVERIFY(QDir().rename(folder, away));
+        clickTool(app, QStringLiteral("cmdSalva"));
+        QVERIFY(QDir().rename(away, folder));
+        QCOMPARE(app.dialogs().texts(),
+                 QStringList{QStringLiteral("Attenzione: la cartella dei dati %1 non è più raggiungibile.\n\r\n\rSe si "
+                                            "trova in rete o su un disco esterno, accertarsi che sia collegata e "
+                                            "riprovare.")
+                                 .arg(folder)});
+        QCOMPARE(fieldText(app, F::Modello), QStringLiteral("x"));
+
+        app.dialogs().clear();
+        clickTool(app, QStringLiteral("cmdSalva"));
+        QCOMPARE(app.dialogs().texts(),
+                 QStringList{QStringLiteral("La scheda corrente è stata inserita in archivio.")});
+        QCOMPARE(fixtures::readVehicles(app.dir()).size(), 2);
+    }
+
     void duplicate_savesANewCardWithoutAttachments() {
         AppHarness app;
         QList<F> cards;
