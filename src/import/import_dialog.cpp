@@ -5,6 +5,7 @@
 #include "import/import_preview_model.h"
 #include "records/record_file.h"
 #include "records/text_rules.h"
+#include "ui/busy_files.h"
 #include "ui/screen_parts.h"
 #include "ui/shared_messages.h"
 #include "vehicles/vehicle_file.h"
@@ -188,11 +189,15 @@ void ImportDialog::importRows() {
     const csv::Table& table = m_model->table();
     const auto count = static_cast<int>(table.rows.size());
     try {
-        RecordFile file(m_destination.recordFile, target.layout->recordSize());
-        file.appendAll(count, [&](int i) {
-            return import_rules::makeRecord(target, mapping, table.rows[i].fields, m_destination.year).record;
+        const bool written = busy_files::writeOrAskRetry(*m_ctx.dialogs, this, [&] {
+            RecordFile file(m_destination.recordFile, target.layout->recordSize());
+            file.appendAll(count, [&](int i) {
+                return import_rules::makeRecord(target, mapping, table.rows[i].fields, m_destination.year).record;
+            });
+            file.close();
         });
-        file.close();
+        if (!written)
+            return;
     } catch (const RecordFileError&) {
         m_ctx.dialogs->notice(this, NoticeKind::Error,
                               shared_messages::accessFailureIn(m_ctx.programDir) +

@@ -14,6 +14,12 @@ inline QString accessFailure() {
                           "possedere i privilegi di scrittura nella cartella di installazione del programma.");
 }
 
+// Another copy held a data file for longer than a write waits; nothing was written yet.
+inline QString anotherCopyWriting() {
+    return QStringLiteral("Un'altra copia del programma sta scrivendo nell'archivio e i dati non sono ancora stati "
+                          "salvati.\r\n\r\nRiprovare?");
+}
+
 // The data folder is gone or out of reach (a network share lost, a disk unplugged).
 inline QString dataFolderUnreachable(const QString& folder) {
     return QStringLiteral("Attenzione: la cartella dei dati %1 non è più raggiungibile.\n\r\n\rSe si trova in rete o "
