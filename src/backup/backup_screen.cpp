@@ -171,7 +171,7 @@ void BackupScreen::restoreChosen() {
     if (chosen.isEmpty() || m_runner.isRunning())
         return;
     const backup::Summary s = m_backups.value(chosen.first().row());
-    if (!m_ctx.dialogs->question(
+    if (!m_ctx.dialogs->questionDefaultNo(
             this, QStringLiteral("Ripristinare i dati com'erano al backup del %1?\r\n\r\n"
                                  "Prima del ripristino viene fatto un backup dei dati attuali. Le altre copie del "
                                  "programma che usano questa cartella dei dati devono essere chiuse.")

@@ -128,6 +128,7 @@ private slots:
         QCOMPARE(texts[0], QStringLiteral("Ripristinare i dati com'erano al backup del 13/03/2026 09:30:00?\r\n\r\n"
                                           "Prima del ripristino viene fatto un backup dei dati attuali. Le altre copie "
                                           "del programma che usano questa cartella dei dati devono essere chiuse."));
+        QVERIFY(app.dialogs().prompts().at(0).defaultNo);
         QCOMPARE(texts[2], QStringLiteral("Ripristino completato.\n\r\n\rI dati di prima del ripristino sono nel "
                                           "backup Vestrano_2026-03-14_093001.zip."));
         QCOMPARE(fixtures::readFile(app.path(QStringLiteral("Parco_Automezzi.pro"))), cardsThen);
