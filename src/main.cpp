@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDir>
 
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -38,7 +39,7 @@ int runVerb(int argc, char* argv[], const command_line::Request& request, const 
     const QString dir = dataFolderFor(request).dir;
     if (const std::optional<QString> unrepaired = backup::repairInterruptedRestore(dir))
         return command_line::failed(QStringLiteral("Cartella dei dati non utilizzabile: %1.").arg(*unrepaired));
-    return request.verb->run({dir, request.verbValue, request.verbArguments, &clock});
+    return command_line::runVerb(*request.verb, {dir, request.verbValue, request.verbArguments, &clock});
 }
 
 int runProgram(int argc, char* argv[], const command_line::Request& request, Clock& clock) {
@@ -80,6 +81,9 @@ int runProgram(int argc, char* argv[], const command_line::Request& request, Clo
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // A file size limit then makes a write fail, which is reported, instead of killing the
+    // program half way through a backup or an import.
+    std::signal(SIGXFSZ, SIG_IGN);
     const command_line::Request request = command_line::parse(argumentsOf(argc, argv));
     // The program's one clock: the screens and the headless verbs all read today from it.
     SystemClock clock;

@@ -239,7 +239,7 @@ void StatsScreen::openYear() {
         m_chartPanel->show();
     } catch (const RecordFileError&) {
         // The year panel stays, so the user can try again or choose another year.
-        m_ctx.dialogs->notice(this, NoticeKind::Error, shared_messages::accessFailure());
+        m_ctx.dialogs->notice(this, NoticeKind::Error, shared_messages::accessFailureIn(m_ctx.programDir));
         m_year->setFocus(Qt::OtherFocusReason);
     } catch (const std::exception&) {
         // A drawing failure leaves the screen as it is.

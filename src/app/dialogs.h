@@ -16,6 +16,9 @@ public:
     virtual void notice(QWidget* parent, NoticeKind kind, const QString& text) = 0;
     // Yes / No; returns true for Yes.
     virtual bool question(QWidget* parent, const QString& text) = 0;
+    // Yes / No with No as the default button, for a question whose Yes destroys something: a
+    // hurried Return keeps it. Stand-ins that answer every question alike need not tell them apart.
+    virtual bool questionDefaultNo(QWidget* parent, const QString& text) { return question(parent, text); }
     // One OK button, no icon.
     virtual void message(QWidget* parent, const QString& text) = 0;
     // nullopt when cancelled.
@@ -33,6 +36,7 @@ class WidgetDialogs : public Dialogs {
 public:
     void notice(QWidget* parent, NoticeKind kind, const QString& text) override;
     bool question(QWidget* parent, const QString& text) override;
+    bool questionDefaultNo(QWidget* parent, const QString& text) override;
     void message(QWidget* parent, const QString& text) override;
     std::optional<QString> input(QWidget* parent, const QString& caption, const QString& prompt,
                                  const QString& initial) override;

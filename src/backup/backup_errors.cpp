@@ -1,5 +1,7 @@
 #include "backup/backup_errors.h"
 
+#include "records/system_errors.h"
+
 #include <zip.h>
 
 #include <cerrno>
@@ -7,30 +9,7 @@
 namespace backup {
 
 QString systemReason(int errnum) {
-    switch (errnum) {
-    case ENOSPC:
-    case EFBIG:
-    case EDQUOT:
-        return QStringLiteral("spazio su disco esaurito");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("accesso negato");
-    case EROFS:
-        return QStringLiteral("il disco è di sola lettura");
-    case ENOENT:
-        return QStringLiteral("file o cartella inesistente");
-    case EISDIR:
-        return QStringLiteral("al posto del file c'è una cartella");
-    case EIO:
-        return QStringLiteral("errore di lettura o scrittura sul disco");
-    case EMFILE:
-    case ENFILE:
-        return QStringLiteral("troppi file aperti");
-    case ENOMEM:
-        return QStringLiteral("memoria insufficiente");
-    default:
-        return QStringLiteral("errore di sistema %1").arg(errnum);
-    }
+    return system_errors::reason(errnum);
 }
 
 QString zipReason(int zipCode, int systemCode) {

@@ -194,7 +194,7 @@ void BackupScreen::restoreChosen() {
     if (chosen.isEmpty() || m_runner.isRunning())
         return;
     const backup::Summary s = m_backups.value(chosen.first().row());
-    if (!m_ctx.dialogs->question(
+    if (!m_ctx.dialogs->questionDefaultNo(
             this, QStringLiteral("Ripristinare i dati com'erano al backup del %1?\r\n\r\n"
                                  "I dati attuali vengono messi da parte nella cartella Backup. Finché il ripristino "
                                  "non è finito, nessuna copia del programma può salvare in questa cartella dei dati.")

@@ -1,6 +1,7 @@
 #include "backup/zip_archive.h"
 
 #include "backup/backup_errors.h"
+#include "records/file_lock.h"
 #include "records/record_file.h"
 
 #include <QCryptographicHash>
@@ -119,6 +120,10 @@ struct FileSource : Source {
         if (item.recordSize > 0) {
             try {
                 length = RecordFile::wholeRecordBytes(item.path, item.recordSize);
+            } catch (const FileBusyError&) {
+                fail(ZIP_ER_OPEN, QStringLiteral("un'altra copia del programma sta scrivendo in %1; riprovare tra poco")
+                                      .arg(shown(item.path)));
+                return false;
             } catch (const RecordFileError&) {
                 fail(ZIP_ER_OPEN, QStringLiteral("impossibile leggere %1").arg(shown(item.path)));
                 return false;

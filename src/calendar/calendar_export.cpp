@@ -27,7 +27,7 @@ void exportFromMenu(AppContext& ctx, QWidget* menu) {
         content = deadlineCalendar(vehicles, ctx.clock->now(), &events);
         vehicles.close();
     } catch (const RecordFileError&) {
-        ctx.dialogs->notice(menu, NoticeKind::Warning, shared_messages::accessFailure());
+        ctx.dialogs->notice(menu, NoticeKind::Warning, shared_messages::accessFailureIn(ctx.programDir));
         return;
     }
     const QString path = ctx.path(QLatin1String(kFileName));

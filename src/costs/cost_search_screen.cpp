@@ -85,7 +85,7 @@ void CostSearchScreen::search() {
         file.close();
     } catch (const RecordFileError&) {
         m_wait->hide();
-        m_ctx.dialogs->message(this, shared_messages::accessFailure());
+        m_ctx.dialogs->message(this, shared_messages::accessFailureIn(m_ctx.programDir));
         return;
     }
     m_list->setRows(std::move(rows));

@@ -82,7 +82,7 @@ void DeadlineListScreen::fill() {
     if (complete)
         m_list->finishFill();
     else
-        m_ctx.dialogs->notice(this, NoticeKind::Error, shared_messages::accessFailure());
+        m_ctx.dialogs->notice(this, NoticeKind::Error, shared_messages::accessFailureIn(m_ctx.programDir));
 }
 
 void DeadlineListScreen::print() {

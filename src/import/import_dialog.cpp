@@ -7,6 +7,7 @@
 #include "import/import_writer.h"
 #include "records/file_lock.h"
 #include "records/text_rules.h"
+#include "ui/busy_files.h"
 #include "ui/screen_parts.h"
 #include "ui/shared_messages.h"
 #include "vehicles/vehicle_file.h"
@@ -228,14 +229,14 @@ void ImportDialog::importRows() {
     const import_rules::Target& target = *m_destination.target;
     const auto count = static_cast<int>(m_check.records.size());
     try {
-        import_writer::append(m_destination.recordFile, target.layout->recordSize(), m_check.records);
-    } catch (const FileBusyError&) {
-        m_ctx.dialogs->notice(this, NoticeKind::Warning,
-                              import_writer::busyReason() + QStringLiteral("\n\r\n\rNessuna riga è stata importata."));
-        return;
+        const bool written = busy_files::writeOrAskRetry(*m_ctx.dialogs, this, [&] {
+            import_writer::append(m_destination.recordFile, target.layout->recordSize(), m_check.records);
+        });
+        if (!written)
+            return;
     } catch (const RecordFileError&) {
         m_ctx.dialogs->notice(this, NoticeKind::Error,
-                              shared_messages::accessFailure() +
+                              shared_messages::accessFailureIn(m_ctx.programDir) +
                                   QStringLiteral("\n\r\n\rNessuna riga è stata importata."));
         return;
     }

@@ -1,7 +1,10 @@
 #include "program/command_line.h"
 
+#include "storage/data_files.h"
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QDir>
 
 #include <cstdio>
 
@@ -67,6 +70,18 @@ QString usageError(const QCommandLineParser& parser, const QStringList& argument
 }
 
 } // namespace
+
+int runVerb(const HeadlessVerb& verb, const VerbRequest& request) {
+    if (!verb.writes.isEmpty()) {
+        const qsizetype argument = verb.argumentNames.indexOf(verb.writes);
+        const QString target = verb.valueName == verb.writes ? request.value : request.arguments.value(argument);
+        if (!target.isEmpty() && data_files::isKeptFile(request.dataDir, target))
+            return failed(QStringLiteral("vestrano: %1 è un file dei dati del programma e non viene sovrascritto; "
+                                         "indicare un altro nome di file")
+                              .arg(QDir::toNativeSeparators(target)));
+    }
+    return verb.run(request);
+}
 
 int failed(const QString& line) {
     std::fputs(qPrintable(line + u'\n'), stderr);

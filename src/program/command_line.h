@@ -18,9 +18,9 @@ inline constexpr int kUsage = 2;  // with the usage on standard error
 
 // What a headless verb is handed.
 struct VerbRequest {
-    QString dataDir;       // the data folder, resolved as for the program, with a trailing separator
-    QString value;         // the option's value, empty for a verb without one
-    QStringList arguments; // the further arguments the verb names, in order
+    QString dataDir;              // the data folder, resolved as for the program, with a trailing separator
+    QString value;                // the option's value, empty for a verb without one
+    QStringList arguments;        // the further arguments the verb names, in order
     const Clock* clock = nullptr; // the program's one clock, built by main
 };
 
@@ -32,10 +32,17 @@ struct HeadlessVerb {
     QString description; // Italian, for --help
     std::function<int(const VerbRequest&)> run;
     QStringList argumentNames = {}; // further arguments after the value ("FILE")
+    // The value or further argument naming a file the verb writes ("FILE"), empty when it writes
+    // none: runVerb refuses a target that is a file the data folder keeps.
+    QString writes = {};
 };
 
 // The verbs the program knows, in the order --help lists them.
 const std::vector<HeadlessVerb>& headlessVerbs();
+
+// Runs `verb`, after refusing an output that would replace a file the data folder keeps (a
+// scheduled job given the wrong name must not destroy the register or the password store).
+int runVerb(const HeadlessVerb& verb, const VerbRequest& request);
 
 // Prints `line` on standard error and returns kFailed.
 int failed(const QString& line);

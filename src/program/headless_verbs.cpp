@@ -36,7 +36,8 @@ const std::vector<HeadlessVerb>& headlessVerbs() {
              QTextStream err(stderr);
              return backup::runRestoreCommand(request.dataDir, request.value, request.clock->now(), out, err);
          }},
-        {QStringLiteral("export-calendar"), QStringLiteral("FILE"),
+        {QStringLiteral("export-calendar"),
+         QStringLiteral("FILE"),
          QStringLiteral("scrive in FILE il calendario delle scadenze (iCalendar) ed esce"),
          [](const VerbRequest& request) {
              QString message;
@@ -44,7 +45,9 @@ const std::vector<HeadlessVerb>& headlessVerbs() {
              if (!message.isEmpty())
                  std::fputs(qPrintable(message + u'\n' + (code == kUsage ? helpText() : QString())), stderr);
              return code;
-         }},
+         },
+         {},
+         QStringLiteral("FILE")},
         {QStringLiteral("export-xlsx"),
          QStringLiteral("veicoli|ANNO"),
          QStringLiteral("scrive in FILE la cartella di lavoro .xlsx dei veicoli o dei costi di ANNO"),
@@ -52,7 +55,8 @@ const std::vector<HeadlessVerb>& headlessVerbs() {
              QTextStream errors(stderr);
              return xlsx_command::exportWorkbook(r.dataDir, r.value, r.arguments.value(0), errors);
          },
-         {QStringLiteral("FILE")}},
+         {QStringLiteral("FILE")},
+         QStringLiteral("FILE")},
         {QStringLiteral("import"),
          QStringLiteral("veicoli|ANNO"),
          QStringLiteral("aggiunge le righe di FILE.csv alle schede dei veicoli o ai costi di ANNO, tutte o nessuna, ed "

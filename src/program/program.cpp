@@ -13,6 +13,7 @@
 #include "login/password_screen.h"
 #include "program/main_menu_screen.h"
 #include "ui/area_screen.h"
+#include "ui/busy_files.h"
 #include "ui/data_folder_notice.h"
 #include "ui/keyboard_habits.h"
 #include "vehicles/vehicle_card_screen.h"
@@ -22,6 +23,7 @@
 Program::Program(AppContext& ctx)
     : m_ctx(ctx), m_backups(std::make_unique<BackupRunner>(ctx)), m_keyboard(std::make_unique<KeyboardHabits>()) {
     ctx.screens = &m_screens;
+    busy_files::showWaitsWithCursor();
     auto* login = new PasswordScreen(ctx);
     auto* mainMenu = new MainMenuScreen(ctx, *m_backups);
     m_screens.add(login);

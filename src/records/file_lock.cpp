@@ -15,6 +15,25 @@
 namespace {
 
 std::atomic<long long> g_waitLimitMs{5000};
+std::function<void(bool)> g_waitNotice; // set once at start, before any lock is taken
+
+// Tells the notice the wait began and, whatever way the wait ends, that it ended.
+class WaitShown {
+public:
+    ~WaitShown() {
+        if (m_shown)
+            g_waitNotice(false);
+    }
+    void begin() {
+        if (!m_shown && g_waitNotice) {
+            m_shown = true;
+            g_waitNotice(true);
+        }
+    }
+
+private:
+    bool m_shown = false;
+};
 
 int handleOf(QIODevice* device) {
     auto* file = qobject_cast<QFile*>(device);
@@ -53,6 +72,7 @@ FileLock::FileLock(int handle, Mode mode, std::chrono::milliseconds waitFor) : m
     const short type = mode == Mode::Exclusive ? F_WRLCK : F_RDLCK;
     const auto deadline = std::chrono::steady_clock::now() + waitFor;
     std::chrono::milliseconds pause(2);
+    WaitShown shown;
     for (;;) {
         Outcome outcome = Outcome::Unsupported;
 #ifdef F_OFD_SETLK
@@ -69,6 +89,7 @@ FileLock::FileLock(int handle, Mode mode, std::chrono::milliseconds waitFor) : m
             throw RecordFileError("lock failed");
         if (std::chrono::steady_clock::now() >= deadline)
             throw FileBusyError();
+        shown.begin();
         QThread::msleep(static_cast<unsigned long>(pause.count()));
         pause = std::min(pause * 2, std::chrono::milliseconds(100));
     }
@@ -91,4 +112,8 @@ std::chrono::milliseconds FileLock::waitLimit() {
 
 void FileLock::setWaitLimit(std::chrono::milliseconds limit) {
     g_waitLimitMs.store(limit.count());
+}
+
+void FileLock::setWaitNotice(std::function<void(bool)> notice) {
+    g_waitNotice = std::move(notice);
 }

@@ -5,6 +5,7 @@
 #include <QIODevice>
 
 #include <chrono>
+#include <functional>
 
 // Another copy of the program held the lock longer than a writer waits for it. The event that
 // wanted to write tells the user another copy is writing; nothing was written.
@@ -37,6 +38,11 @@ public:
     static std::chrono::milliseconds waitLimit();
     // For tests and for a caller that must wait longer (a restore waiting its turn).
     static void setWaitLimit(std::chrono::milliseconds limit);
+
+    // Called with true when a lock is found held and the wait begins, and with false when the wait
+    // ends either way, on the waiting thread: the windows show that the program is waiting
+    // rather than hung. Empty: nothing is called.
+    static void setWaitNotice(std::function<void(bool waiting)> notice);
 
 private:
     int m_handle;

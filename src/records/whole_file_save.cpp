@@ -1,19 +1,20 @@
 #include "records/whole_file_save.h"
 
+#include "records/system_errors.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace {
 
 QString systemError() {
-    return QString::fromLocal8Bit(std::strerror(errno));
+    return system_errors::reason(errno);
 }
 
 // The rename is only durable once the folder entry is on disk too.
@@ -33,7 +34,7 @@ bool writeAll(QIODevice& device, QByteArrayView data, QString& error) {
     while (done < data.size()) {
         const qint64 n = device.write(data.data() + done, data.size() - done);
         if (n <= 0) {
-            error = device.errorString();
+            error = system_errors::reason(device);
             return false;
         }
         done += n;
@@ -56,23 +57,23 @@ bool saveWholeFile(const QString& path, const std::function<bool(QIODevice&, QSt
     // Unbuffered, so a failing write is seen by the writer, not lost in a last flush that
     // commit() would not check.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail(file.errorString());
+        return fail(system_errors::reason(file));
     if (!write(file, why)) {
         file.cancelWriting();
-        return fail(why.isEmpty() ? file.errorString() : why);
+        return fail(why.isEmpty() ? system_errors::reason(file) : why);
     }
     if (file.error() != QFileDevice::NoError) {
-        why = file.errorString();
+        why = system_errors::reason(file);
         file.cancelWriting();
         return fail(why);
     }
     if (!file.flush() || ::fsync(file.handle()) != 0) {
-        why = file.error() != QFileDevice::NoError ? file.errorString() : systemError();
+        why = file.error() != QFileDevice::NoError ? system_errors::reason(file) : systemError();
         file.cancelWriting();
         return fail(why);
     }
     if (!file.commit())
-        return fail(file.errorString());
+        return fail(system_errors::reason(file));
     syncFolderOf(path);
     return true;
 }
@@ -94,7 +95,7 @@ bool copyWholeFile(const QString& source, const QString& target, QString* error)
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = in.errorString();
+            *error = system_errors::reason(in);
         return false;
     }
     return saveWholeFile(
@@ -104,7 +105,7 @@ bool copyWholeFile(const QString& source, const QString& target, QString* error)
             for (;;) {
                 const qint64 n = in.read(block.data(), block.size());
                 if (n < 0) {
-                    why = in.errorString();
+                    why = system_errors::reason(in);
                     return false;
                 }
                 if (n == 0)

@@ -1,6 +1,7 @@
 #include "spreadsheets/xlsx_file.h"
 
 #include "costs/cost_rules.h"
+#include "records/system_errors.h"
 #include "records/text_rules.h"
 #include "records/whole_file_save.h"
 
@@ -11,6 +12,7 @@
 
 #include <xlsxwriter.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 
@@ -18,6 +20,13 @@
 
 namespace xlsx {
 namespace {
+
+// The library names its failures in English; where the system said why, that is told instead.
+QString libraryReason(lxw_error status) {
+    if (errno != 0)
+        return system_errors::reason(errno);
+    return QStringLiteral("errore nella scrittura del foglio di calcolo (codice %1)").arg(static_cast<int>(status));
+}
 
 // Excel keeps dates as day numbers from 1900; older dates stay the text they are.
 constexpr int kFirstExcelYear = 1900;
@@ -114,6 +123,7 @@ bool writeWorkbook(const QString& file, const spreadsheet::Sheet& sheet, int row
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     const QByteArray name = QFile::encodeName(file);
+    errno = 0;
     Workbook workbook(workbook_new_opt(name.constData(), &options));
     if (!workbook) {
         error = QStringLiteral("impossibile creare la cartella di lavoro");
@@ -143,12 +153,13 @@ bool writeWorkbook(const QString& file, const spreadsheet::Sheet& sheet, int row
             status = writeCell(worksheet, static_cast<lxw_row_t>(row + 1), c, sheet.columns[c].kind,
                                cell(row, static_cast<int>(c)), formats);
     if (status != LXW_NO_ERROR) {
-        error = QString::fromUtf8(lxw_strerror(status));
+        error = libraryReason(status);
         return false;
     }
+    errno = 0;
     status = workbook_close(workbook.release());
     if (status != LXW_NO_ERROR) {
-        error = QString::fromUtf8(lxw_strerror(status));
+        error = libraryReason(status);
         return false;
     }
     return true;
@@ -164,7 +175,7 @@ bool save(const QString& path, const spreadsheet::Sheet& sheet, int rowCount, co
     QTemporaryFile scratch(QDir::tempPath() + QStringLiteral("/vestrano-XXXXXX.xlsx"));
     bool ok = scratch.open();
     if (!ok)
-        why = scratch.errorString();
+        why = system_errors::reason(scratch);
     scratch.close();
     if (ok) {
         QuietLibrary quiet;

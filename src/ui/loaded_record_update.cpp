@@ -18,7 +18,7 @@ bool updateLoadedRecord(Dialogs& dialogs, QWidget* screen, RecordFile& file, qin
     if (file.updateIfUnchanged(position, record, unchanged))
         return true;
     // The lock is not held while the user thinks: other copies go on appending meanwhile.
-    if (!dialogs.question(screen, kChangedElsewhere))
+    if (!dialogs.questionDefaultNo(screen, kChangedElsewhere))
         return false;
     file.updateAt(position, record);
     return true;

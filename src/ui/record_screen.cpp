@@ -3,6 +3,7 @@
 #include "app/app_context.h"
 #include "records/record_file.h"
 #include "records/text_rules.h"
+#include "ui/busy_files.h"
 #include "ui/loaded_record_update.h"
 #include "ui/screen_parts.h"
 #include "ui/screen_sizes.h"
@@ -44,9 +45,9 @@ void RecordScreen::connectTool(const char* name, const std::function<void()>& ac
 
 void RecordScreen::guarded(const std::function<void()>& event) {
     try {
-        event();
+        busy_files::writeOrAskRetry(*m_ctx.dialogs, this, event);
     } catch (const RecordFileError&) {
-        m_ctx.dialogs->notice(this, NoticeKind::Error, shared_messages::accessFailure());
+        m_ctx.dialogs->notice(this, NoticeKind::Error, shared_messages::accessFailureIn(m_ctx.programDir));
     }
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "records/system_errors.h"
+
+#include <QDir>
 #include <QString>
 
 // Texts several screens show word for word; kept here so they cannot drift apart.
@@ -9,6 +12,25 @@ namespace shared_messages {
 inline QString accessFailure() {
     return QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\rAccertarsi di "
                           "possedere i privilegi di scrittura nella cartella di installazione del programma.");
+}
+
+// Another copy held a data file for longer than a write waits; nothing was written yet.
+inline QString anotherCopyWriting() {
+    return QStringLiteral("Un'altra copia del programma sta scrivendo nell'archivio e i dati non sono ancora stati "
+                          "salvati.\r\n\r\nRiprovare?");
+}
+
+// The data folder is gone or out of reach (a network share lost, a disk unplugged).
+inline QString dataFolderUnreachable(const QString& folder) {
+    return QStringLiteral("Attenzione: la cartella dei dati %1 non è più raggiungibile.\n\r\n\rSe si trova in rete o "
+                          "su un disco esterno, accertarsi che sia collegata e riprovare.")
+        .arg(QDir::toNativeSeparators(QDir::cleanPath(folder)));
+}
+
+// A data file of `programDir` that could not be opened, read or written: the folder gone is
+// told as such, not as missing permissions.
+inline QString accessFailureIn(const QString& programDir) {
+    return system_errors::folderUnreachable(programDir) ? dataFolderUnreachable(programDir) : accessFailure();
 }
 
 // A record file that holds no record to show.

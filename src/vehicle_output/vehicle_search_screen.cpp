@@ -125,7 +125,7 @@ void VehicleSearchScreen::search() {
     } catch (const RecordFileError&) {
         m_list->setRows(std::move(rows)); // what was found before the failure stays listed
         m_wait->hide();
-        m_ctx.dialogs->notice(this, NoticeKind::Error, shared_messages::accessFailure());
+        m_ctx.dialogs->notice(this, NoticeKind::Error, shared_messages::accessFailureIn(m_ctx.programDir));
         return;
     }
     m_list->setRows(std::move(rows));

@@ -5,6 +5,11 @@
 #include "vehicles/vehicle_record.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+#include <algorithm>
 
 namespace attachment_files {
 
@@ -48,6 +53,87 @@ NameFit nameFit(const QString& fileName) {
     if (name.size() > nameCapacity())
         return NameFit::TooLong;
     return NameFit::Fits;
+}
+
+QString fittingName(const QString& fileName) {
+    const QString name = text::trimmed(fileName);
+    if (nameFit(name) == NameFit::Fits)
+        return name;
+    QString held;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name.at(i);
+        if (c.isHighSurrogate() && i + 1 < name.size() && name.at(i + 1).isLowSurrogate())
+            ++i; // one character outside the code page, one "_"
+        const bool keeps = c != u'/' && c != u'\\' && cp1252::decodeChar(cp1252::encodeChar(c)) == c;
+        held += keeps ? c : QChar(u'_');
+    }
+    const QFileInfo info(held);
+    QString stem = info.completeBaseName();
+    QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
+    if (suffix.size() > 16) { // not an extension but part of the name
+        stem = held;
+        suffix.clear();
+    }
+    if (std::none_of(stem.cbegin(), stem.cend(), [](QChar c) { return c.isLetterOrNumber(); }))
+        stem = QStringLiteral("allegato");
+    stem = text::trimmed(stem.left(nameCapacity() - suffix.size()));
+    return stem + suffix;
+}
+
+bool sameContent(const QString& a, const QString& b) {
+    QFile first(a);
+    QFile second(b);
+    if (!first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly) || first.size() != second.size())
+        return false;
+    constexpr qint64 kBlock = 1 << 20;
+    for (;;) {
+        const QByteArray x = first.read(kBlock);
+        const QByteArray y = second.read(kBlock);
+        if (x != y)
+            return false;
+        if (x.isEmpty())
+            return first.atEnd() && second.atEnd();
+    }
+}
+
+namespace {
+
+// "libretto.pdf", 2 -> "libretto (2).pdf", shortened at the stem when the card could not hold it.
+QString numbered(const QString& name, int n) {
+    const QFileInfo info(name);
+    const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
+    const QString mark = QStringLiteral(" (%1)").arg(n);
+    const QString stem = name.left(name.size() - suffix.size());
+    return text::trimmed(stem.left(nameCapacity() - suffix.size() - mark.size())) + mark + suffix;
+}
+
+} // namespace
+
+Placement placementFor(const QString& folder, const QString& source, const QString& chosenName,
+                       const QSet<QString>& namedElsewhere) {
+    // The folder's names by their lower case: a shared folder may not tell "Libretto" from
+    // "libretto", so neither does this.
+    QHash<QString, QString> existing;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        existing.insert(name.toLower(), name);
+    const auto same = [&](const QString& stored) { return sameContent(source, folder + u'/' + stored); };
+
+    const QString name = fittingName(chosenName);
+    const QString present = existing.value(name.toLower());
+    if (present.isEmpty())
+        return {name, Placement::Action::Copy, false};
+    if (same(present))
+        return {present, Placement::Action::Reuse, false};
+    if (!namedElsewhere.contains(name.toLower()))
+        return {present, Placement::Action::AskOverwrite, false};
+    for (int n = 2;; ++n) {
+        const QString candidate = numbered(name, n);
+        const QString taken = existing.value(candidate.toLower());
+        if (taken.isEmpty() && !namedElsewhere.contains(candidate.toLower()))
+            return {candidate, Placement::Action::Copy, true};
+        if (!taken.isEmpty() && same(taken))
+            return {taken, Placement::Action::Reuse, true};
+    }
 }
 
 } // namespace attachment_files

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 
 // The attached documents of all cards share one flat folder, Documenti_Allegati; a card
@@ -25,5 +26,28 @@ enum class NameFit { Fits, Characters, TooLong };
 NameFit nameFit(const QString& fileName);
 // The most characters a card keeps of a name.
 int nameCapacity();
+// `fileName` as the card can hold it: characters outside the code page and folder separators
+// become "_", and a name too long loses the end of its stem, keeping its extension. A name that
+// fits comes back as it is.
+QString fittingName(const QString& fileName);
+
+// Where a chosen document goes in the shared folder, all cards' documents side by side.
+struct Placement {
+    enum class Action {
+        Copy,         // no file of that name yet
+        Reuse,        // a file of that name holds the same bytes already
+        AskOverwrite, // a different file of that name that no other card names
+    };
+    QString name; // the name the card keeps: the chosen one, or one derived from it
+    Action action = Action::Copy;
+    bool apartFromOtherCard = false; // renamed because another card's document has the name
+};
+// `namedElsewhere`: the names other cards keep, lower-cased (a shared folder may ignore case).
+// A different document that another card names is never replaced: the copy takes the first free
+// "stem (2).ext", "stem (3).ext"... the card can hold, or reuses one holding the same bytes.
+Placement placementFor(const QString& folder, const QString& source, const QString& chosenName,
+                       const QSet<QString>& namedElsewhere);
+// Whether the two files hold the same bytes (read in blocks, never whole).
+bool sameContent(const QString& a, const QString& b);
 
 } // namespace attachment_files

@@ -9,7 +9,9 @@
 #include "ui/gradient.h"
 #include "ui/screen_parts.h"
 #include "vehicles/attachment_files.h"
+#include "vehicles/vehicle_file.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -23,12 +25,12 @@ const QString kPickFilter = QStringLiteral("Tutti i file (*)");
 const QString kOverwrite = QStringLiteral(
     "Attenzione: nella cartella dei documenti allegati è presente un file con lo stesso nome.\r\n\r\nSi vuole "
     "sovrascrivere il file esistente?");
-const QString kNameCharacters = QStringLiteral(
-    "Impossibile allegare il file \"%1\": il nome contiene caratteri che la scheda del veicolo non può "
-    "registrare.\n\nRinominare il file e riprovare.");
-const QString kNameTooLong = QStringLiteral(
-    "Impossibile allegare il file \"%1\": il nome supera i %2 caratteri che la scheda del veicolo può "
-    "registrare.\n\nRinominare il file e riprovare.");
+const QString kRenamedForCard = QStringLiteral(
+    "Il nome del file \"%1\" non può essere registrato nella scheda del veicolo: il file è stato allegato con il "
+    "nome \"%2\".");
+const QString kRenamedApart = QStringLiteral(
+    "Nella cartella dei documenti allegati c'è già un file \"%1\", diverso, allegato a un'altra scheda: questo "
+    "file è stato allegato con il nome \"%2\".");
 const QString kCannotCopy = QStringLiteral(
     "Impossibile copiare il file \"%1\" nella cartella dei documenti allegati:\n%2");
 
@@ -37,10 +39,10 @@ const QSize kCaptionSize(400, 18);
 } // namespace
 
 AttachmentsDialog::AttachmentsDialog(AppContext& ctx, QWidget* opener, const QString& callerMark,
-                                     const AttachmentSlots& current, Apply onApply)
+                                     const AttachmentSlots& current, Apply onApply, qint64 cardPosition)
     : DialogScreen(ctx, opener, QStringLiteral("frmAllegaCartella"), QStringLiteral(" Allega file"),
                    Window::FixedCentred, QSize(634, 534)),
-      m_apply(std::move(onApply)) {
+      m_apply(std::move(onApply)), m_cardPosition(cardPosition) {
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("panContainer"));
     panel->setGeometry(0, 0, 634, 534);
@@ -139,35 +141,58 @@ void AttachmentsDialog::browse(const Slot& slot) {
     const QString source = m_ctx.dialogs->openFile(this, kPickTitle, kPickFilter);
     if (source.isEmpty())
         return;
-    const QString name = QFileInfo(source).fileName();
-    switch (attachment_files::nameFit(name)) {
-    case attachment_files::NameFit::Characters:
-        m_ctx.dialogs->notice(this, NoticeKind::Warning, kNameCharacters.arg(name));
-        return;
-    case attachment_files::NameFit::TooLong:
-        m_ctx.dialogs->notice(this, NoticeKind::Warning, kNameTooLong.arg(name).arg(attachment_files::nameCapacity()));
-        return;
-    case attachment_files::NameFit::Fits:
-        break;
-    }
-    // A copy that fails gives the slot its old name back: the new one would name no document,
-    // or an older one of that name.
-    const QString previous = slot.name->text();
-    slot.name->setText(name);
+    const QString chosen = QFileInfo(source).fileName();
     QString error;
-    const auto copyFailed = [&] {
-        slot.name->setText(previous);
-        m_ctx.dialogs->notice(this, NoticeKind::Error, kCannotCopy.arg(name, error));
-    };
-    if (!attachment_files::ensureFolder(m_ctx.programDir, &error))
-        return copyFailed();
-    const QString target = attachment_files::pathFor(m_ctx.programDir, slot.name->text());
+    if (!attachment_files::ensureFolder(m_ctx.programDir, &error)) {
+        m_ctx.dialogs->notice(this, NoticeKind::Error, kCannotCopy.arg(chosen, error));
+        return;
+    }
+    using Action = attachment_files::Placement::Action;
+    const attachment_files::Placement place = attachment_files::placementFor(
+        attachment_files::folderIn(m_ctx.programDir), source, chosen, namedByOtherCards());
+    const QString target = attachment_files::pathFor(m_ctx.programDir, place.name);
     if (target.isEmpty())
         return;
-    if (QFileInfo::exists(target) && !m_ctx.dialogs->question(this, kOverwrite))
+    // A "Sì" here replaces a document: a hurried Return keeps it.
+    const bool keepOld = place.action == Action::AskOverwrite && !m_ctx.dialogs->questionDefaultNo(this, kOverwrite);
+    if (place.action != Action::Reuse && !keepOld && !copyWholeFile(source, target, &error)) {
+        // The slot keeps its old name: the new one would name no document, or an older one.
+        m_ctx.dialogs->notice(this, NoticeKind::Error, kCannotCopy.arg(chosen, error));
         return;
-    if (!copyWholeFile(source, target, &error))
-        copyFailed();
+    }
+    slot.name->setText(place.name);
+    if (place.apartFromOtherCard)
+        m_ctx.dialogs->notice(this, NoticeKind::Information,
+                              kRenamedApart.arg(attachment_files::fittingName(chosen), place.name));
+    else if (place.name != text::trimmed(chosen))
+        m_ctx.dialogs->notice(this, NoticeKind::Information, kRenamedForCard.arg(chosen, place.name));
+}
+
+// The register cannot be read: every name counts as another card's, so nothing is replaced.
+QSet<QString> AttachmentsDialog::namedByOtherCards() const {
+    const QString path = VehicleFile::pathIn(m_ctx.programDir);
+    if (!QFileInfo::exists(path))
+        return {};
+    QSet<QString> names;
+    try {
+        auto file = std::make_unique<QFile>(path);
+        if (!file->open(QIODevice::ReadOnly))
+            throw RecordFileError("cannot open");
+        RecordFile cards(std::move(file), TSchedaVeicolo::kRecordSize);
+        const RecordLayout& layout = TSchedaVeicolo::layout();
+        cards.scan([&](qint64 position, QByteArrayView record) {
+            if (position != m_cardPosition)
+                for (int f : {TSchedaVeicolo::File01, TSchedaVeicolo::File02, TSchedaVeicolo::File03})
+                    if (const QString name = attachment_files::bareName(layout.decodeField(record, f)); !name.isEmpty())
+                        names.insert(name.toLower());
+            return true;
+        });
+    } catch (const RecordFileError&) {
+        const QDir folder(attachment_files::folderIn(m_ctx.programDir));
+        for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden))
+            names.insert(name.toLower());
+    }
+    return names;
 }
 
 void AttachmentsDialog::openDocument(const Slot& slot) {

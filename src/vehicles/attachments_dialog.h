@@ -5,6 +5,8 @@
 #include <array>
 #include <functional>
 
+#include <QSet>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -24,9 +26,11 @@ class AttachmentsDialog : public DialogScreen {
 public:
     using Apply = std::function<void(const AttachmentSlots& chosen)>;
 
-    // Shows `current` (trimmed); without `apply`, "Applica e chiudi" does nothing.
+    // Shows `current` (trimmed); without `apply`, "Applica e chiudi" does nothing. `cardPosition`
+    // is the card's place in the register (0 for a card not saved yet): the documents the other
+    // cards name are never replaced.
     AttachmentsDialog(AppContext& ctx, QWidget* opener, const QString& callerMark, const AttachmentSlots& current,
-                      Apply onApply);
+                      Apply onApply, qint64 cardPosition = 0);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -39,10 +43,12 @@ private:
     };
 
     void browse(const Slot& slot);
+    QSet<QString> namedByOtherCards() const;
     void openDocument(const Slot& slot);
     void apply();
 
     Apply m_apply;
+    qint64 m_cardPosition = 0;
     Slot m_slots[3];
     QLabel* m_mark = nullptr;
 };

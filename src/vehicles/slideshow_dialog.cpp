@@ -75,7 +75,7 @@ void SlideshowDialog::step() {
     } catch (const RecordFileError&) {
         // One message, not one every few seconds behind it: the show ends here.
         m_timer->stop();
-        m_ctx.dialogs->notice(this, NoticeKind::Error, shared_messages::accessFailure());
+        m_ctx.dialogs->notice(this, NoticeKind::Error, shared_messages::accessFailureIn(m_ctx.programDir));
         close();
     }
 }

@@ -252,7 +252,9 @@ void VehicleCardScreen::openAttachments() {
             attachmentLabel(F::Desc01 + i)->setText(chosen[i].description);
         }
     };
-    (new AttachmentsDialog(m_ctx, this, QStringLiteral("autoparco"), current, apply))->present();
+    (new AttachmentsDialog(m_ctx, this, QStringLiteral("autoparco"), current, apply,
+                           text::trimmed(m_position->text()).toLongLong()))
+        ->present();
 }
 
 void VehicleCardScreen::openCalendar(QLineEdit* field) {

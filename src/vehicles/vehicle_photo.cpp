@@ -122,7 +122,7 @@ bool write(const QImage& picture, const QString& path, const QByteArray& format,
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, encoding);
     if (!writer.write(picture))
-        return fail(writer.errorString());
+        return fail(QStringLiteral("impossibile codificare l'immagine"));
     return saveWholeFile(path, encoded, error);
 }
 

@@ -26,6 +26,25 @@ private slots:
         QVERIFY2(width >= titleWidth + 100,
                  qPrintable(QStringLiteral("%1 for a title of %2").arg(width).arg(titleWidth)));
     }
+
+    // Return on a question takes its default button: No where Yes would destroy something.
+    void returnKey_takesTheDefaultAnswer_data() {
+        QTest::addColumn<bool>("destructive");
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("plain question") << false << true;
+        QTest::newRow("question whose yes destroys") << true << false;
+    }
+    void returnKey_takesTheDefaultAnswer() {
+        QFETCH(bool, destructive);
+        QTimer::singleShot(0, qApp, [] {
+            QWidget* box = QApplication::activeModalWidget();
+            QVERIFY(box);
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        WidgetDialogs dialogs;
+        const QString text = QStringLiteral("Sovrascrivere?");
+        QTEST(destructive ? dialogs.questionDefaultNo(nullptr, text) : dialogs.question(nullptr, text), "answer");
+    }
 };
 
 VESTRANO_TEST(WidgetDialogsTest)

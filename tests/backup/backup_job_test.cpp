@@ -1,6 +1,7 @@
 #include "backup_fixture.h"
 #include "support/file_size_limit.h"
 #include "support/lock_waiters.h"
+#include "support/other_copy_lock.h"
 #include "support/record_fixtures.h"
 #include "support/test_registry.h"
 
@@ -531,6 +532,25 @@ private slots:
         QCOMPARE(errText, err);
         QVERIFY(out.isEmpty() ? outText.isEmpty() : outText.startsWith(out));
         QCOMPARE(listIn(dir).size(), usable ? 1 : 0);
+    }
+
+    // A copy that holds a year file for longer than the backup waits: the scheduled job fails
+    // and says why, and no partial archive is left.
+    void commandLine_whileAnotherCopyWrites_saysSo() {
+        const ShortLockWait shortWait;
+        QTemporaryDir temp;
+        const QString dir = temp.path() + u'/';
+        writeDataFolder(dir);
+        OtherCopyLock other(dir + QStringLiteral("2026.eur"));
+        QString outText;
+        QString errText;
+        QTextStream outStream(&outText);
+        QTextStream errStream(&errText);
+        QCOMPARE(runBackupCommand(dir, kNow, outStream, errStream), 1);
+        QCOMPARE(errText, QStringLiteral("Backup non riuscito: un'altra copia del programma sta scrivendo in ") + dir +
+                              QStringLiteral("2026.eur; riprovare tra poco.\n"));
+        QVERIFY(outText.isEmpty());
+        QCOMPARE(backupFolderNames(dir), QStringList());
     }
 };
 

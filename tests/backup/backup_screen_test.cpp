@@ -281,6 +281,7 @@ private slots:
                                           "I dati attuali vengono messi da parte nella cartella Backup. Finché il "
                                           "ripristino non è finito, nessuna copia del programma può salvare in questa "
                                           "cartella dei dati."));
+        QVERIFY(app.dialogs().prompts().at(0).defaultNo);
         QCOMPARE(texts[2], QStringLiteral("Ripristino completato.\n\r\n\rI dati di prima del ripristino sono nella "
                                           "cartella Backup, in Prima_del_ripristino_2026-03-14_093000."));
         QCOMPARE(fixtures::readFile(app.path(QStringLiteral("Parco_Automezzi.pro"))), cardsThen);

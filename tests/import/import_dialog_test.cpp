@@ -1,6 +1,7 @@
 #include "support/app_harness.h"
 #include "support/cost_fixtures.h"
 #include "support/file_size_limit.h"
+#include "support/other_copy_lock.h"
 #include "support/test_registry.h"
 
 #include "costs/cost_file.h"
@@ -124,6 +125,31 @@ private slots:
         QCOMPARE(app.dialogs().prompts().constFirst().kind, QStringLiteral("error"));
         QVERIFY(app.screen(kImport));
         QCOMPARE(fixtures::readFile(app.path(QStringLiteral("Parco_Automezzi.pro"))), before);
+    }
+
+    // Another copy appending meanwhile: the user may wait and try again; the preview stays.
+    void anotherCopyWriting_asksAndKeepsThePreview() {
+        const ShortLockWait shortWait;
+        AppHarness app;
+        fixtures::writeVehicles(app.dir(), {fixtures::vehicle(QStringLiteral("A"))});
+        importIntoCards(app, cardRows(3));
+        app.dialogs().clear();
+        {
+            OtherCopyLock other(app.path(QStringLiteral("Parco_Automezzi.pro")));
+            app.dialogs().queue(false);
+            AppHarness::click(importButton(app));
+        }
+        QCOMPARE(app.dialogs().texts(),
+                 QStringList{QStringLiteral("Un'altra copia del programma sta scrivendo nell'archivio e i dati non "
+                                            "sono ancora stati salvati.\r\n\r\nRiprovare?")});
+        QVERIFY(app.screen(kImport));
+        QCOMPARE(fixtures::readVehicles(app.dir()).size(), 1);
+
+        app.dialogs().clear();
+        AppHarness::click(importButton(app));
+        QCOMPARE(app.dialogs().texts(),
+                 QStringList{"Importazione completata: 3 schede aggiunte all'archivio dei veicoli."});
+        QCOMPARE(fixtures::readVehicles(app.dir()).size(), 4);
     }
 
     void unreadableFile_isToldAndNothingOpens() {

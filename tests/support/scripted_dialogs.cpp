@@ -61,6 +61,13 @@ bool ScriptedDialogs::question(QWidget*, const QString& text) {
     return take(p).toBool();
 }
 
+bool ScriptedDialogs::questionDefaultNo(QWidget*, const QString& text) {
+    Prompt p{QStringLiteral("question"), text, {}, {}, {}, {}};
+    p.defaultNo = true;
+    record(p);
+    return take(p).toBool();
+}
+
 void ScriptedDialogs::message(QWidget*, const QString& text) {
     record({QStringLiteral("message"), text, {}, {}, {}, {}});
 }

@@ -12,10 +12,11 @@
 struct Prompt {
     QString kind;
     QString text;
-    QString caption;   // input box caption
-    QString filter;    // file dialogs
-    QString proposed;  // save dialog's proposed name, input box's initial value, folder chooser's start
-    QString extension; // save dialog's default extension
+    QString caption;        // input box caption
+    QString filter;         // file dialogs
+    QString proposed;       // save dialog's proposed name, input box's initial value, folder chooser's start
+    QString extension;      // save dialog's default extension
+    bool defaultNo = false; // a question whose default button is No
     bool operator==(const Prompt& o) const { return kind == o.kind && text == o.text; }
 };
 
@@ -31,6 +32,7 @@ public:
 
     void notice(QWidget* parent, NoticeKind kind, const QString& text) override;
     bool question(QWidget* parent, const QString& text) override;
+    bool questionDefaultNo(QWidget* parent, const QString& text) override;
     void message(QWidget* parent, const QString& text) override;
     std::optional<QString> input(QWidget* parent, const QString& caption, const QString& prompt,
                                  const QString& initial) override;

@@ -283,6 +283,7 @@ private slots:
         second.dialogs().queue(overwrite);
         AppHarness::click(second.control(screen, QStringLiteral("cmdSalva")));
         QCOMPARE(second.dialogs().prompts().first().kind, QStringLiteral("question"));
+        QVERIFY(second.dialogs().prompts().first().defaultNo); // Return keeps the other copy's changes
         QCOMPARE(second.dialogs().texts(),
                  overwrite ? (QStringList{kChangedElsewhere, kUpdated}) : QStringList{kChangedElsewhere});
         QCOMPARE(

@@ -165,6 +165,7 @@ private slots:
         QCOMPARE(app.dialogs().prompts().size(), 2);
         QCOMPARE(app.dialogs().prompts().at(1).kind, QStringLiteral("question"));
         QCOMPARE(app.dialogs().prompts().at(1).text, kOverwrite);
+        QVERIFY(app.dialogs().prompts().at(1).defaultNo);
         QCOMPARE(fixtures::readFile(attached(app, QStringLiteral("libretto.pdf"))), content);
         QCOMPARE(slot(app, QStringLiteral("txtFile02"))->text(), QStringLiteral("libretto.pdf"));
     }
@@ -211,9 +212,15 @@ private slots:
         }
         const Prompt told = app.dialogs().prompts().last();
         QCOMPARE(told.kind, QStringLiteral("error"));
-        QVERIFY2(told.text.startsWith(QStringLiteral(
-                     "Impossibile copiare il file \"libretto.pdf\" nella cartella dei documenti allegati:\n")),
-                 qPrintable(told.text));
+        // The system's reason in Italian, not Qt's English.
+        const QString reason = diskFull
+                                   ? QStringLiteral("spazio su disco esaurito: il file supera la dimensione consentita")
+                                   : QStringLiteral("impossibile creare la cartella ") +
+                                         attachment_files::folderIn(app.dir());
+        QCOMPARE(
+            told.text,
+            QStringLiteral("Impossibile copiare il file \"libretto.pdf\" nella cartella dei documenti allegati:\n") +
+                reason);
         QCOMPARE(slot(app, QStringLiteral("txtFile01"))->text(), QStringLiteral("polizza.pdf"));
         if (diskFull) {
             QCOMPARE(fixtures::readFile(attached(app, QStringLiteral("libretto.pdf"))),
@@ -225,44 +232,117 @@ private slots:
         }
     }
 
-    void nameTheCardCannotHold_isRefusedAndNothingCopied_data() {
+    void nameTheCardCannotHold_isStoredUnderADerivedName_data() {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("message");
-        const QString characters = QStringLiteral(
-            "Impossibile allegare il file \"%1\": il nome contiene caratteri che la scheda del veicolo non può "
-            "registrare.\n\nRinominare il file e riprovare.");
-        const QString tooLong = QStringLiteral(
-            "Impossibile allegare il file \"%1\": il nome supera i 250 caratteri che la scheda del veicolo può "
-            "registrare.\n\nRinominare il file e riprovare.");
+        QTest::addColumn<QString>("stored");
         const QString cyrillic = QStringLiteral("Документ.pdf");
+        const QString numero = QStringLiteral("Fattura №5.pdf");
         const QString backslash = QStringLiteral("verbale\\incidente.pdf");
         const QString long251 = QString(247, u'a') + QStringLiteral(".pdf");
-        QTest::newRow("outside Windows-1252") << cyrillic << characters.arg(cyrillic);
-        QTest::newRow("a backslash, read back as a folder") << backslash << characters.arg(backslash);
-        QTest::newRow("251 characters") << long251 << tooLong.arg(long251);
-        QTest::newRow("250 characters with accents and euro fit")
-            << QString(241, u'a') + QStringLiteral("è€ 10.pdf") << QString();
+        const QString fits250 = QString(241, u'a') + QStringLiteral("è€ 10.pdf");
+        QTest::newRow("nothing the code page holds") << cyrillic << "allegato.pdf";
+        QTest::newRow("one character outside Windows-1252") << numero << "Fattura _5.pdf";
+        QTest::newRow("a backslash, read back as a folder") << backslash << "verbale_incidente.pdf";
+        QTest::newRow("251 characters") << long251 << QString(246, u'a') + QStringLiteral(".pdf");
+        QTest::newRow("250 characters with accents and euro fit") << fits250 << fits250;
     }
-    void nameTheCardCannotHold_isRefusedAndNothingCopied() {
+    void nameTheCardCannotHold_isStoredUnderADerivedName() {
         QFETCH(QString, name);
-        QFETCH(QString, message);
+        QFETCH(QString, stored);
         AppHarness app;
         app.openArea(kCard);
         const QString source = document(app, name, "contenuto");
         openAttachments(app);
         app.dialogs().queue(source);
         AppHarness::click(app.control(kAttach, QStringLiteral("btnSfoglia02")));
-        if (message.isEmpty()) {
-            QCOMPARE(app.dialogs().prompts().size(), 1);
-            QCOMPARE(slot(app, QStringLiteral("txtFile02"))->text(), name);
-            QCOMPARE(fixtures::readFile(attached(app, name)), QByteArray("contenuto"));
-            return;
-        }
-        QCOMPARE(app.dialogs().prompts().size(), 2);
-        QCOMPARE(app.dialogs().prompts().at(1).kind, QStringLiteral("warning"));
-        QCOMPARE(app.dialogs().prompts().at(1).text, message);
-        QCOMPARE(slot(app, QStringLiteral("txtFile02"))->text(), QString());
-        QVERIFY(QDir(attachment_files::folderIn(app.dir())).isEmpty());
+        QCOMPARE(slot(app, QStringLiteral("txtFile02"))->text(), stored);
+        QCOMPARE(attachment_files::nameFit(stored), attachment_files::NameFit::Fits);
+        QCOMPARE(QDir(attachment_files::folderIn(app.dir())).entryList(QDir::Files), QStringList{stored});
+        QCOMPARE(fixtures::readFile(attached(app, stored)), QByteArray("contenuto"));
+        QStringList told{QStringLiteral("Selezionare il file da allegare:")};
+        if (stored != name)
+            told.append(QStringLiteral("Il nome del file \"%1\" non può essere registrato nella scheda del veicolo: "
+                                       "il file è stato allegato con il nome \"%2\".")
+                            .arg(name, stored));
+        QCOMPARE(app.dialogs().texts(), told);
+    }
+
+    // All cards' documents share one folder: another card's document is never replaced by a
+    // different file of the same name, and the same file is not stored twice.
+    void nameAnotherCardUses_neverReplacesItsDocument_data() {
+        QTest::addColumn<QByteArray>("content");
+        // What "Libretto (2).pdf", named by another card in another case, holds; empty: no such file.
+        QTest::addColumn<QString>("secondNamed");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("a different file goes apart") << QByteArray("nuovo") << ""
+                                                     << "libretto (2).pdf" << true;
+        QTest::newRow("the same bytes are reused") << QByteArray("della scheda 1") << ""
+                                                   << "libretto.pdf" << false;
+        QTest::newRow("the next free name") << QByteArray("nuovo") << "della scheda 2"
+                                            << "libretto (3).pdf" << true;
+        QTest::newRow("the same bytes under a numbered name") << QByteArray("nuovo") << "nuovo"
+                                                              << "Libretto (2).pdf" << true;
+    }
+    void nameAnotherCardUses_neverReplacesItsDocument() {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, secondNamed);
+        QFETCH(QString, stored);
+        QFETCH(bool, told);
+        AppHarness app;
+        TSchedaVeicolo first = fixtures::vehicle(QStringLiteral("1"));
+        first[TSchedaVeicolo::File01] = QStringLiteral("libretto.pdf");
+        TSchedaVeicolo second = fixtures::vehicle(QStringLiteral("2"));
+        second[TSchedaVeicolo::File03] = secondNamed.isEmpty() ? QString() : QStringLiteral("libretto (2).PDF");
+        fixtures::writeVehicles(app.dir(), {first, second});
+        QDir(app.dir()).mkpath(QStringLiteral("Documenti_Allegati"));
+        fixtures::writeFile(attached(app, QStringLiteral("libretto.pdf")), "della scheda 1");
+        if (!secondNamed.isEmpty())
+            fixtures::writeFile(attached(app, QStringLiteral("Libretto (2).pdf")), secondNamed.toUtf8());
+        const QStringList before = QDir(attachment_files::folderIn(app.dir())).entryList(QDir::Files);
+        app.openArea(kCard); // a new card
+        const QString source = document(app, QStringLiteral("libretto.pdf"), content);
+        openAttachments(app);
+        app.dialogs().queue(source);
+        AppHarness::click(app.control(kAttach, QStringLiteral("btnSfoglia01")));
+
+        QCOMPARE(slot(app, QStringLiteral("txtFile01"))->text(), stored);
+        QCOMPARE(fixtures::readFile(attached(app, QStringLiteral("libretto.pdf"))), QByteArray("della scheda 1"));
+        QCOMPARE(fixtures::readFile(attached(app, stored)), content);
+        QStringList expected = before;
+        if (!expected.contains(stored))
+            expected.append(stored);
+        expected.sort();
+        QCOMPARE(QDir(attachment_files::folderIn(app.dir())).entryList(QDir::Files, QDir::Name), expected);
+        QStringList texts{QStringLiteral("Selezionare il file da allegare:")};
+        if (told)
+            texts.append(QStringLiteral("Nella cartella dei documenti allegati c'è già un file \"libretto.pdf\", "
+                                        "diverso, allegato a un'altra scheda: questo file è stato allegato con il "
+                                        "nome \"%1\".")
+                             .arg(stored));
+        QCOMPARE(app.dialogs().texts(), texts);
+    }
+
+    // The document only this card names may be replaced, after the question.
+    void nameOnlyThisCardUses_asksBeforeReplacing() {
+        AppHarness app;
+        TSchedaVeicolo card = fixtures::vehicle(QStringLiteral("1"));
+        card[TSchedaVeicolo::File01] = QStringLiteral("libretto.pdf");
+        fixtures::writeVehicles(app.dir(), {card});
+        QDir(app.dir()).mkpath(QStringLiteral("Documenti_Allegati"));
+        fixtures::writeFile(attached(app, QStringLiteral("libretto.pdf")), "vecchio");
+        app.openArea(kCard);
+        AppHarness::click(app.control(kCard, QStringLiteral("cmdPrimo")));
+        const QString source = document(app, QStringLiteral("libretto.pdf"), "nuovo");
+        openAttachments(app);
+        app.dialogs().clear();
+        app.dialogs().queue(source);
+        app.dialogs().queue(true);
+        AppHarness::click(app.control(kAttach, QStringLiteral("btnSfoglia01")));
+        QCOMPARE(app.dialogs().texts(), (QStringList{QStringLiteral("Selezionare il file da allegare:"), kOverwrite}));
+        QVERIFY(app.dialogs().prompts().at(1).defaultNo);
+        QCOMPARE(fixtures::readFile(attached(app, QStringLiteral("libretto.pdf"))), QByteArray("nuovo"));
+        QCOMPARE(slot(app, QStringLiteral("txtFile01"))->text(), QStringLiteral("libretto.pdf"));
     }
 
     // Opened by a screen that takes no slots back: "Applica e chiudi" leaves everything.

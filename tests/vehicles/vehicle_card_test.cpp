@@ -1,9 +1,11 @@
 #include "support/app_harness.h"
+#include "support/other_copy_lock.h"
 #include "support/test_registry.h"
 
 #include "vehicles/vehicle_file.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
 
 namespace {
@@ -126,6 +128,68 @@ private slots:
         clickTool(app, QStringLiteral("cmdPrimo"));
         clickTool(app, QStringLiteral("cmdUltimo"));
         QCOMPARE(fieldText(app, F::Telaio), QStringLiteral("ZFA1234567"));
+    }
+
+    // Another copy writing for longer than a save waits: the user is asked, and what was typed
+    // stays on the card whether the save is tried again or not.
+    void save_whileAnotherCopyWrites_asksToRetry_data() {
+        QTest::addColumn<bool>("retry");
+        QTest::newRow("tried again once the other copy is done") << true;
+        QTest::newRow("not tried again") << false;
+    }
+    void save_whileAnotherCopyWrites_asksToRetry() {
+        QFETCH(bool, retry);
+        const ShortLockWait shortWait;
+        AppHarness app;
+        fixtures::writeVehicles(app.dir(), {fixtures::vehicle(QStringLiteral("1"))});
+        app.openArea(kCard);
+        for (F::Field f : {F::Tipo, F::Marca, F::Modello, F::Targa})
+            setField(app, f, QStringLiteral("x"));
+        OtherCopyLock other(VehicleFile::pathIn(app.dir()));
+        app.dialogs().onPrompt = [&](const Prompt& p) {
+            if (p.kind == QStringLiteral("question"))
+                other.release();
+        };
+        app.dialogs().queue(retry);
+        clickTool(app, QStringLiteral("cmdSalva"));
+
+        const QString asked = QStringLiteral("Un'altra copia del programma sta scrivendo nell'archivio e i dati non "
+                                             "sono ancora stati salvati.\r\n\r\nRiprovare?");
+        QStringList told{asked};
+        if (retry)
+            told.append(QStringLiteral("La scheda corrente è stata inserita in archivio."));
+        QCOMPARE(app.dialogs().texts(), told);
+        QCOMPARE(fixtures::readVehicles(app.dir()).size(), retry ? 2 : 1);
+        QCOMPARE(position(app), retry ? QStringLiteral("2") : QString());
+        QCOMPARE(fieldText(app, F::Modello), QStringLiteral("x"));
+        QVERIFY(!QGuiApplication::overrideCursor()); // the waiting pointer is gone
+    }
+
+    // A shared folder that went away (the network dropped) is told as such, not as missing
+    // permissions, and the card keeps what was typed for when it is back.
+    void save_afterTheDataFolderWentAway_saysSoAndKeepsTheCard() {
+        AppHarness app;
+        fixtures::writeVehicles(app.dir(), {fixtures::vehicle(QStringLiteral("1"))});
+        app.openArea(kCard);
+        for (F::Field f : {F::Tipo, F::Marca, F::Modello, F::Targa})
+            setField(app, f, QStringLiteral("x"));
+        const QString folder = QDir::cleanPath(app.dir());
+        const QString away = folder + QStringLiteral("-away");
+        QVERIFY(QDir().rename(folder, away));
+        clickTool(app, QStringLiteral("cmdSalva"));
+        QVERIFY(QDir().rename(away, folder));
+        QCOMPARE(app.dialogs().texts(),
+                 QStringList{QStringLiteral("Attenzione: la cartella dei dati %1 non è più raggiungibile.\n\r\n\rSe si "
+                                            "trova in rete o su un disco esterno, accertarsi che sia collegata e "
+                                            "riprovare.")
+                                 .arg(folder)});
+        QCOMPARE(fieldText(app, F::Modello), QStringLiteral("x"));
+
+        app.dialogs().clear();
+        clickTool(app, QStringLiteral("cmdSalva"));
+        QCOMPARE(app.dialogs().texts(),
+                 QStringList{QStringLiteral("La scheda corrente è stata inserita in archivio.")});
+        QCOMPARE(fixtures::readVehicles(app.dir()).size(), 2);
     }
 
     void duplicate_savesANewCardWithoutAttachments() {
