@@ -18,9 +18,9 @@ inline constexpr int kUsage = 2;  // with the usage on standard error
 
 // What a headless verb is handed.
 struct VerbRequest {
-    QString dataDir;       // the data folder, resolved as for the program, with a trailing separator
-    QString value;         // the option's value, empty for a verb without one
-    QStringList arguments; // the further arguments the verb names, in order
+    QString dataDir;              // the data folder, resolved as for the program, with a trailing separator
+    QString value;                // the option's value, empty for a verb without one
+    QStringList arguments;        // the further arguments the verb names, in order
     const Clock* clock = nullptr; // the program's one clock, built by main
 };
 
