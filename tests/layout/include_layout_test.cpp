@@ -67,7 +67,7 @@ Graph programIncludes(QString* error) {
     const QDir src = QFileInfo(*main).dir();
     const auto inSrc = [&](const QString& path) { return path.startsWith(src.path() + u'/'); };
 
-    static const QRegularExpression include(QStringLiteral(R"(^\s*#\s*include\s*"([^"]+)") "),
+    static const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s*\"([^\"]+)\""),
                                             QRegularExpression::MultilineOption);
     Graph graph;
     while (!pending.isEmpty()) {

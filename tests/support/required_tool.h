@@ -8,7 +8,7 @@
 #define VESTRANO_REQUIRE_TOOL(available, what)                                                                         \
     do {                                                                                                               \
         if (!(available)) {                                                                                            \
-            if (qEnvironmentVariableIsSet("CI"))                                                                       \
+            if (!qEnvironmentVariableIsEmpty("CI"))                                                                    \
                 QFAIL(what " is missing, and CI must run every test");                                                 \
             QSKIP(what " is missing");                                                                                 \
         }                                                                                                              \
