@@ -16,6 +16,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QHashSeed>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPdfWriter>
@@ -157,6 +158,10 @@ void fillSampleCard(VehicleCardScreen* card, const QString& programDir) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // The same guide on every machine and at every run: one time zone for the stamps Qt writes,
+    // and a fixed hash seed, which sets the order Qt writes the fonts in.
+    qputenv("TZ", "UTC");
+    QHashSeed::setDeterministicGlobalSeed();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
