@@ -5,6 +5,8 @@
 #   ./build.sh dates  run the built tests again with the clock moved to dates that break date code
 #   ./build.sh sanitize   build under AddressSanitizer/UBSan into build-sanitize/ and run the tests
 #   ./build.sh package    build the Debian package (.deb) and print its path
+#   ./build.sh bench      build the benchmarks and developer tools into build/bench/
+#   ./build.sh format-check   check that every source file is in the code format
 #   ./build.sh fuzz [SECONDS]   build the libFuzzer targets with clang into build-fuzz/ and run each
 #                               for SECONDS (default 20) under AddressSanitizer/UBSan
 set -euo pipefail
@@ -12,6 +14,17 @@ cd "$(dirname "$0")"
 ROOT=$(pwd)
 # ccache (installed below) shares compiled objects between clones and work trees in other folders.
 export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=1
+# Precompiled headers are cached only when ccache may overlook their macros and time stamps.
+export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+# The same sources make the same package whatever the day: dates written into it are the last
+# commit's.
+if [ -z "${SOURCE_DATE_EPOCH:-}" ] && git -C "$ROOT" rev-parse HEAD >/dev/null 2>&1; then
+    SOURCE_DATE_EPOCH=$(git -C "$ROOT" log -1 --format=%ct)
+    export SOURCE_DATE_EPOCH
+fi
+# Under CI, warnings in our own code fail the build.
+WERROR=OFF
+if [ -n "${CI:-}" ]; then WERROR=ON; fi
 
 PACKAGES=(g++ cmake ninja-build pkg-config ccache
           qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
@@ -19,11 +32,12 @@ PACKAGES=(g++ cmake ninja-build pkg-config ccache
           fonts-liberation fonts-dejavu-core
           xvfb xauth poppler-utils
           dpkg-dev file desktop-file-utils appstream
-          clang libclang-rt-14-dev
+          clang libclang-rt-14-dev clang-format
           libxlsxwriter-dev unzip libzip-dev zlib1g-dev
           libical-dev  # libical: tests only, reads our calendar files back
           at-spi2-core python3-pyatspi dbus  # tests only: the screens walked as a screen reader does
           faketime     # faketime: tests only, the suite run again with the clock moved
+          libreoffice-calc-nogui  # tests only: reads our .xls/.xlsx back as users do
           sqlite3)     # sqlite3: benchmarks only, the same rows in SQLite timed beside our scans
 
 as_root() {
@@ -42,13 +56,15 @@ install_missing_packages() {
     fi
 }
 
+# build DIR [TARGET] [CMAKE OPTIONS...]
 build() {
-    local dir=$1; shift
+    local dir=$1 target=${2:-all}; shift; shift || true
     # ccache makes rebuilds in several work trees and clones cheap.
     local launcher=()
     if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
-    cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" "$@" >/dev/null
-    cmake --build "$dir" -j "$(nproc)"
+    cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESTRANO_WERROR="$WERROR" \
+        "${launcher[@]}" "$@" >/dev/null
+    cmake --build "$dir" --target "$target" -j "$(nproc)"
 }
 
 run_tests() {
@@ -133,8 +149,10 @@ case "${1:-}" in
         ;;
     sanitize)
         install_missing_packages
-        build "$ROOT/build-sanitize" -DVESTRANO_SANITIZE=ON
-        ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 run_tests "$ROOT/build-sanitize"
+        build "$ROOT/build-sanitize" all -DVESTRANO_SANITIZE=ON
+        # Leaks in our code fail the run; the ones the toolkit keeps on purpose are listed.
+        ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0" \
+            UBSAN_OPTIONS=print_stacktrace=1 run_tests "$ROOT/build-sanitize"
         ;;
     package)
         install_missing_packages
@@ -146,8 +164,17 @@ case "${1:-}" in
         install_missing_packages
         run_fuzzers "${2:-20}"
         ;;
+    bench)
+        install_missing_packages
+        build "$ROOT/build" benchmarks
+        echo "Benchmarks and tools: $ROOT/build/bench/"
+        ;;
+    format-check)
+        install_missing_packages
+        git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
+        ;;
     *)
-        echo "usage: $0 run|test|dates|sanitize|package|fuzz [SECONDS]" >&2
+        echo "usage: $0 run|test|dates|sanitize|package|bench|fuzz [SECONDS]|format-check" >&2
         exit 2
         ;;
 esac

@@ -13,10 +13,14 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
+#include <QHashSeed>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QUrl>
@@ -29,6 +33,53 @@ class NoShell : public Shell {
 public:
     void open(const QString&) override {}
 };
+
+// The guide shows the screens on one fixed day, whatever the day it is built, so that the same
+// sources make the same guide.
+QDateTime guideMoment() {
+    return QDateTime(QDate(2026, 12, 1), QTime(10, 0));
+}
+
+class GuideClock : public Clock {
+public:
+    QDate today() const override { return guideMoment().date(); }
+    QDateTime now() const override { return guideMoment(); }
+};
+
+// Qt stamps a PDF with the moment it is written and a random id. The guide gets its fixed moment
+// and an id made from its own content instead, each of the same length as Qt's, so the offsets
+// Qt recorded stay right.
+QByteArray withFixedStamps(QByteArray pdf) {
+    static const QRegularExpression date(QStringLiteral(R"(\(D:(\d{14}))"));
+    const QByteArray moment = guideMoment().toString(QStringLiteral("yyyyMMddhhmmss")).toLatin1();
+    for (const QRegularExpressionMatch& m : date.globalMatch(QString::fromLatin1(pdf)))
+        pdf.replace(m.capturedStart(1), m.capturedLength(1), moment);
+    static const QRegularExpression id(QStringLiteral(R"(/ID\s*\[\s*<([0-9A-Fa-f]+)>\s*<([0-9A-Fa-f]+)>)"));
+    const QRegularExpressionMatch m = id.match(QString::fromLatin1(pdf));
+    if (m.hasMatch()) {
+        for (int part : {1, 2})
+            pdf.replace(m.capturedStart(part), m.capturedLength(part), QByteArray(m.capturedLength(part), '0'));
+        const QByteArray digest = QCryptographicHash::hash(pdf, QCryptographicHash::Md5).toHex();
+        for (int part : {1, 2})
+            pdf.replace(m.capturedStart(part), m.capturedLength(part),
+                        digest.repeated(m.capturedLength(part) / digest.size() + 1).left(m.capturedLength(part)));
+    }
+    return pdf;
+}
+
+// The document's metadata without Qt's time stamps and random ids.
+QByteArray fixedXmp(const QString& title) {
+    return QStringLiteral("<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?>\n"
+                          "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
+                          "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
+                          "<rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
+                          "xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\">\n"
+                          "<dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">%1</rdf:li></rdf:Alt></dc:title>\n"
+                          "<xmp:CreateDate>%2</xmp:CreateDate>\n"
+                          "</rdf:Description>\n</rdf:RDF>\n</x:xmpmeta>\n<?xpacket end='w'?>")
+        .arg(title.toHtmlEscaped(), guideMoment().toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")))
+        .toUtf8();
+}
 
 // A screen as the user first meets it, at the size of its content.
 QImage picture(QWidget* screen, QSize size) {
@@ -107,6 +158,10 @@ void fillSampleCard(VehicleCardScreen* card, const QString& programDir) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // The same guide on every machine and at every run: one time zone for the stamps Qt writes,
+    // and a fixed hash seed, which sets the order Qt writes the fonts in.
+    qputenv("TZ", "UTC");
+    QHashSeed::setDeterministicGlobalSeed();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -118,7 +173,7 @@ int main(int argc, char* argv[]) {
     formats::applyProcessWide();
 
     QTemporaryDir data;
-    SystemClock clock;
+    GuideClock clock;
     WidgetDialogs dialogs;
     NoShell shell;
     DialogPrinting printing;
@@ -212,14 +267,22 @@ int main(int argc, char* argv[]) {
                 .arg(QLatin1String(help::kMakerEmail), QLatin1String(help::kMakerWebAddress));
     doc.setHtml(html);
 
-    QPdfWriter writer(output);
-    writer.setTitle(QStringLiteral("Vestrano 3.0 - Guida all'utilizzo del software"));
-    writer.setCreator(QLatin1String(help::kMakerName));
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(QMarginsF(18, 18, 18, 18), QPageLayout::Millimeter);
-    writer.setResolution(150);
-    doc.print(&writer);
-    if (!QFileInfo::exists(output)) {
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&pdf);
+        const QString title = QStringLiteral("Vestrano 3.0 - Guida all'utilizzo del software");
+        writer.setTitle(title);
+        writer.setCreator(QLatin1String(help::kMakerName));
+        writer.setDocumentXmpMetadata(fixedXmp(title));
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(18, 18, 18, 18), QPageLayout::Millimeter);
+        writer.setResolution(150);
+        doc.print(&writer);
+    }
+    QFile file(output);
+    if (!file.open(QIODevice::WriteOnly) || file.write(withFixedStamps(pdf.data())) != pdf.data().size() ||
+        !file.flush()) {
         std::fprintf(stderr, "could not write %s\n", qPrintable(output));
         return 1;
     }

@@ -12,6 +12,6 @@ bool DialogPrinting::choosePrinter(QPrinter& printer, QWidget* parent) {
 
 void DialogPrinting::preview(QWidget* parent, const QString& title, const std::function<void(QPrinter&)>& render) {
     QPrinter printer(QPrinter::HighResolution);
-    PreviewWindow window(printer, title, render, parent);
+    PreviewWindow window(printer, *this, title, render, parent);
     window.exec();
 }

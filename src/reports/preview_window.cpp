@@ -1,16 +1,17 @@
 #include "reports/preview_window.h"
 
+#include "app/printing.h"
+
 #include <QAction>
-#include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 
-PreviewWindow::PreviewWindow(QPrinter& printer, const QString& title, std::function<void(QPrinter&)> render,
-                             QWidget* parent)
-    : QDialog(parent), m_printer(printer), m_render(std::move(render)) {
+PreviewWindow::PreviewWindow(QPrinter& printer, Printing& printing, const QString& title,
+                             std::function<void(QPrinter&)> render, QWidget* parent)
+    : QDialog(parent), m_printer(printer), m_printing(printing), m_render(std::move(render)) {
     setObjectName(QStringLiteral("previewWindow"));
     setWindowTitle(title);
     setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
@@ -55,8 +56,7 @@ PreviewWindow::PreviewWindow(QPrinter& printer, const QString& title, std::funct
 
 void PreviewWindow::print() {
     // The pages are drawn again on the printer chosen, at its own resolution.
-    QPrintDialog dialog(&m_printer, this);
-    if (dialog.exec() == QDialog::Accepted)
+    if (m_printing.choosePrinter(m_printer, this))
         m_pages->print();
 }
 

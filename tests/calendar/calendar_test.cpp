@@ -1,4 +1,5 @@
 #include "support/app_harness.h"
+#include "support/required_tool.h"
 #include "support/test_registry.h"
 
 #include "calendar/calendar_export.h"
@@ -344,8 +345,7 @@ private slots:
     // The real program, with no display at all, writes the same file as the menu button.
     void command_runsWithoutADisplay() {
         const QString program = qEnvironmentVariable("VESTRANO_TEST_BINARY_DIR") + QStringLiteral("/vestrano");
-        if (!QFile::exists(program))
-            QSKIP("the program is not built beside the tests");
+        VESTRANO_REQUIRE_TOOL(QFile::exists(program), "the program built beside the tests");
         // The real program reads the machine's clock, so the deadlines are set from today, far
         // enough either side that the day turning during the run changes nothing.
         const QDate today = QDate::currentDate();

@@ -1,5 +1,6 @@
 #include "support/app_harness.h"
 #include "support/file_size_limit.h"
+#include "support/required_tool.h"
 #include "support/spreadsheet_reader.h"
 #include "support/test_registry.h"
 
@@ -222,8 +223,7 @@ private slots:
     }
 
     void spreadsheetProgram_readsEveryCell() {
-        if (spreadsheet_reader::office().isEmpty())
-            QSKIP("LibreOffice (soffice) is not installed");
+        VESTRANO_REQUIRE_TOOL(!spreadsheet_reader::office().isEmpty(), "LibreOffice (soffice)");
         AppHarness app;
         writeYear(app, QStringLiteral("2026"), twoEntries());
         QVERIFY(openExport(app, QStringLiteral("2026")));

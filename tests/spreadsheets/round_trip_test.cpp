@@ -1,5 +1,6 @@
 #include "support/cost_fixtures.h"
 #include "support/record_fixtures.h"
+#include "support/required_tool.h"
 #include "support/spreadsheet_reader.h"
 #include "support/test_registry.h"
 
@@ -11,31 +12,14 @@
 #include "vehicles/vehicle_file.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
-#include <QUrl>
 
 namespace {
 
 using C = TSchedaCosto;
 using V = TSchedaVeicolo;
-
-// What a user does in LibreOffice: open the workbook and save it as CSV (semicolons, UTF-8,
-// cells as shown).
-QString saveAsCsv(const QString& workbook, const QString& folder) {
-    QProcess office;
-    office.setProcessChannelMode(QProcess::MergedChannels);
-    office.start(
-        spreadsheet_reader::office(),
-        {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(folder + QStringLiteral("/profile")).toString(),
-         QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-         QStringLiteral("csv:Text - txt - csv (StarCalc):59,34,76,1"), QStringLiteral("--outdir"), folder, workbook});
-    if (!office.waitForFinished(180000))
-        return {};
-    return folder + u'/' + QFileInfo(workbook).completeBaseName() + QStringLiteral(".csv");
-}
 
 // Exports `what` from `from`, lets LibreOffice make a CSV of it and imports that into the
 // empty record file `into`; returns the problems met on the way.
@@ -48,7 +32,10 @@ QStringList roundTrip(const QString& from, const QString& what, const import_rul
     if (xlsx_command::exportWorkbook(from, what, workbook, stream) != xlsx_command::Done)
         return {errors};
     QString why;
-    const auto table = csv::readFile(saveAsCsv(workbook, work.path()), &why);
+    const QString saved = spreadsheet_reader::saveAsCsv(workbook, work.path(), ';', &why);
+    if (saved.isEmpty())
+        return {why};
+    const auto table = csv::readFile(saved, &why);
     if (!table)
         return {why};
     const QList<int> mapping = import_rules::mapByHeader(target, table->header);
@@ -72,10 +59,7 @@ QStringList roundTrip(const QString& from, const QString& what, const import_rul
 class RoundTripTest : public QObject {
     Q_OBJECT
 private slots:
-    void init() {
-        if (spreadsheet_reader::office().isEmpty())
-            QSKIP("LibreOffice is not installed");
-    }
+    void init() { VESTRANO_REQUIRE_TOOL(!spreadsheet_reader::office().isEmpty(), "LibreOffice (soffice)"); }
 
     // Every exported field comes back; the ones the export leaves out stay empty.
     void vehicles_comeBackAsTheSameCards() {

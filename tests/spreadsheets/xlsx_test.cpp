@@ -1,6 +1,7 @@
 #include "support/app_harness.h"
 #include "support/cost_fixtures.h"
 #include "support/file_size_limit.h"
+#include "support/required_tool.h"
 #include "support/spreadsheet_reader.h"
 #include "support/test_registry.h"
 
@@ -165,8 +166,7 @@ private slots:
 
     // Through a real spreadsheet program, when one is installed.
     void readByOffice_textsStayTexts() {
-        if (spreadsheet_reader::office().isEmpty())
-            QSKIP("LibreOffice is not installed");
+        VESTRANO_REQUIRE_TOOL(!spreadsheet_reader::office().isEmpty(), "LibreOffice (soffice)");
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("x.xlsx"));
         QVERIFY(xlsx::save(path, sheet(), 3, rows()));
@@ -255,8 +255,7 @@ private slots:
     // The real program, with no display to talk to.
     void command_runsWithoutDisplay() {
         const QString program = qEnvironmentVariable("VESTRANO_TEST_BINARY_DIR") + QStringLiteral("/vestrano");
-        if (!QFileInfo(program).isExecutable())
-            QSKIP("the program is not built beside the tests");
+        VESTRANO_REQUIRE_TOOL(QFileInfo(program).isExecutable(), "the program built beside the tests");
         QTemporaryDir dir;
         fixtures::writeVehicles(dir.path() + u'/', {fixtures::vehicle(QStringLiteral("A"))});
         QProcess run;

@@ -17,26 +17,34 @@ QString office() {
     return {};
 }
 
-std::optional<QList<QStringList>> readWithOffice(const QString& path, QString* error) {
-    QTemporaryDir work;
-    const QString profile = QUrl::fromLocalFile(work.filePath(QStringLiteral("profile"))).toString();
-    const QString out = work.filePath(QStringLiteral("out"));
+QString saveAsCsv(const QString& workbook, const QString& folder, char separator, QString* error) {
+    // One profile for the whole test process: a fresh one costs LibreOffice seconds at every
+    // start, and one shared between processes running side by side would be locked.
+    static const QTemporaryDir profile;
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
-    // Comma-separated, double quotes around text, UTF-8 (76), every cell as its text.
-    p.start(office(), {QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"),
-                       QStringLiteral("--convert-to"), QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1"),
-                       QStringLiteral("--outdir"), out, path});
+    const QString filter = QStringLiteral("csv:Text - txt - csv (StarCalc):%1,34,76,1").arg(int(separator));
+    p.start(office(), {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile.path()).toString(),
+                       QStringLiteral("--headless"), QStringLiteral("--convert-to"), filter, QStringLiteral("--outdir"),
+                       folder, workbook});
     if (!p.waitForFinished(180000)) {
         p.kill();
         *error = QStringLiteral("LibreOffice did not finish");
-        return std::nullopt;
+        return {};
     }
-    QFile csv(QDir(out).filePath(QFileInfo(path).completeBaseName() + QStringLiteral(".csv")));
-    if (!csv.open(QIODevice::ReadOnly)) {
+    const QString csv = QDir(folder).filePath(QFileInfo(workbook).completeBaseName() + QStringLiteral(".csv"));
+    if (!QFileInfo(csv).isFile()) {
         *error = QStringLiteral("no CSV written: ") + QString::fromLocal8Bit(p.readAll());
-        return std::nullopt;
+        return {};
     }
+    return csv;
+}
+
+std::optional<QList<QStringList>> readWithOffice(const QString& path, QString* error) {
+    QTemporaryDir out;
+    QFile csv(saveAsCsv(path, out.path(), ',', error));
+    if (csv.fileName().isEmpty() || !csv.open(QIODevice::ReadOnly))
+        return std::nullopt;
     return parseCsv(QString::fromUtf8(csv.readAll()));
 }
 

@@ -1,6 +1,7 @@
 #include "support/app_harness.h"
 #include "support/failing_device.h"
 #include "support/file_size_limit.h"
+#include "support/required_tool.h"
 #include "support/spreadsheet_reader.h"
 #include "support/test_registry.h"
 
@@ -314,8 +315,7 @@ private slots:
     }
 
     void spreadsheetProgram_readsEveryCell() {
-        if (spreadsheet_reader::office().isEmpty())
-            QSKIP("LibreOffice (soffice) is not installed");
+        VESTRANO_REQUIRE_TOOL(!spreadsheet_reader::office().isEmpty(), "LibreOffice (soffice)");
         AppHarness app;
         fixtures::writeVehicles(app.dir(), {richCard(), fixtures::vehicle(QStringLiteral("2"))});
         QVERIFY(openExport(app));
