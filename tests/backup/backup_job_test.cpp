@@ -233,6 +233,7 @@ private slots:
         int halfWritten[2];
         int backupDone[2];
         QVERIFY(::pipe(halfWritten) == 0 && ::pipe(backupDone) == 0);
+        const LockWaitSignal lockWait;
         const pid_t child = fork();
         if (child == 0) {
             ::close(halfWritten[0]);
@@ -249,7 +250,7 @@ private slots:
                 std::memset(half, 'B' + i % 20, sizeof half);
                 (void)!::pwrite(fd, half, size - size / 2, end + size / 2);
                 (void)!::write(halfWritten[1], "h", 1);
-                waitForLockRequestOn(year, backupDone[0]);
+                lockWait.waitForLockWait(backupDone[0]);
                 (void)!::pwrite(fd, half, size / 2, end);
                 lock.l_type = F_UNLCK;
                 ::fcntl(fd, F_OFD_SETLKW, &lock);

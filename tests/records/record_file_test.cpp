@@ -272,6 +272,7 @@ private slots:
         // child holds the pipe's write end: it closes when the child is done.
         int finished[2];
         QCOMPARE(::pipe(finished), 0);
+        const LockWaitSignal lockWait;
         const pid_t writer = fork();
         if (writer == 0) {
             ::close(finished[0]);
@@ -288,7 +289,7 @@ private slots:
             _exit(0);
         }
         ::close(finished[1]);
-        const bool waited = waitForLockRequestOn(path, finished[0]);
+        const bool waited = lockWait.waitForLockWait(finished[0]);
         ::close(finished[0]);
         QVERIFY(waited);
         int status = 0;

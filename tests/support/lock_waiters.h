@@ -1,38 +1,43 @@
 #pragma once
 
-#include <QByteArray>
-#include <QFile>
-#include <QString>
+#include "records/file_lock.h"
 
 #include <poll.h>
-#include <sys/stat.h>
+#include <unistd.h>
 
-// Whether a record-lock request is blocked on the file at `path`: the kernel lists blocked
-// requests in /proc/locks with "->". A real event to wait on where a sleep would only guess.
-inline bool lockRequestWaitsOn(const QString& path) {
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return false;
-    QFile locks(QStringLiteral("/proc/locks"));
-    if (!locks.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray inode = ':' + QByteArray::number(quint64(st.st_ino)) + ' ';
-    for (const QByteArray& line : locks.readAll().split('\n'))
-        if (line.contains("->") && line.contains(inode))
-            return true;
-    return false;
-}
-
-// Waits until a lock request is blocked on `path`, or until `other` (a pipe's read end) has data
-// or is closed, as when the party that should have waited went ahead instead. True when a
-// request waits. The kernel does not signal new waiters, so /proc/locks is looked at again
-// every millisecond: the pace of the look, not a guess at how long anything takes.
-inline bool waitForLockRequestOn(const QString& path, int other) {
-    for (;;) {
-        if (lockRequestWaitsOn(path))
-            return true;
-        pollfd ready{other, POLLIN, 0};
-        if (::poll(&ready, 1, 1) > 0)
-            return lockRequestWaitsOn(path);
+// A pipe on which every lock wait that begins in this process, or in a child forked after, says
+// so: the real event a test waits on where a sleep would only guess. Make it before forking.
+class LockWaitSignal {
+public:
+    LockWaitSignal() {
+        if (::pipe(m_fds) != 0)
+            m_fds[0] = m_fds[1] = -1;
+        FileLock::setWaitNotice([fd = m_fds[1]](bool waiting) {
+            if (waiting && fd >= 0)
+                (void)!::write(fd, "w", 1);
+        });
     }
-}
+    ~LockWaitSignal() {
+        FileLock::setWaitNotice({});
+        for (int fd : m_fds)
+            if (fd >= 0)
+                ::close(fd);
+    }
+    LockWaitSignal(const LockWaitSignal&) = delete;
+    LockWaitSignal& operator=(const LockWaitSignal&) = delete;
+
+    // Waits until a lock wait begins, or until `other` (a pipe's read end) has data or is closed,
+    // as when the party that should have waited went ahead instead. True when a wait began.
+    bool waitForLockWait(int other) const {
+        pollfd ready[2] = {{m_fds[0], POLLIN, 0}, {other, POLLIN, 0}};
+        while (::poll(ready, 2, -1) < 0) {
+        }
+        if (!(ready[0].revents & POLLIN))
+            return false;
+        char c = 0;
+        return ::read(m_fds[0], &c, 1) == 1;
+    }
+
+private:
+    int m_fds[2] = {-1, -1};
+};
