@@ -85,8 +85,10 @@ def the_program(pid):
 
 
 def window(app, caption):
+    """The shown window of that caption; a caption ending in "*" is matched by its beginning."""
     for w in children(app):
-        if w.name == caption and has(w, pyatspi.STATE_SHOWING):
+        named = w.name.startswith(caption[:-1]) if caption.endswith("*") else w.name == caption
+        if named and has(w, pyatspi.STATE_SHOWING):
             return w
     return None
 
@@ -234,8 +236,10 @@ def main():
             area = check_screen(app, caption, problems)
             press(area, "Esci")
             menu = wait_for("the main menu again", lambda: window(app, " Vestrano 3.0"))
-        # The cost menu's second and third "Apri" lead to the summary selection and the statistics.
-        for which, caption in ((1, " Vestrano 3.0 - Riepilogo costi sostenuti"),
+        # The cost menu's "Apri" buttons lead to this year's cost entries, the summary selection and
+        # the statistics.
+        for which, caption in ((0, " Vestrano 3.0 - Costi sostenuti nell'anno *"),
+                               (1, " Vestrano 3.0 - Riepilogo costi sostenuti"),
                                (2, " Vestrano 3.0 - Statistiche costi mensili")):
             press(menu, "COSTI SOSTENUTI")
             costs = wait_for("the cost menu", lambda: window(app, " Vestrano 3.0 - Costi sostenuti"))
