@@ -44,6 +44,7 @@ CostSearchScreen::CostSearchScreen(AppContext& ctx, QWidget* opener, const QStri
                                   QStringLiteral("Il presente riepilogo contiene 0 schede"),
                                   criteria_panel::noticeLook());
     m_memory = screen_parts::hiddenLabel(m_resultsPanel, QStringLiteral("lblMemory"), callerMark);
+    letListGrow(m_list);
 }
 
 void CostSearchScreen::buildCriteria(QWidget* panel) {

@@ -13,6 +13,7 @@ UnpaidListScreen::UnpaidListScreen(AppContext& ctx, QWidget* opener, const QStri
     auto* panel = new QWidget(this);
     panel->setGeometry(14, 15, 833, 529);
     buildResults(panel, QStringLiteral("PAGAMENTI DA SALDARE"));
+    letListGrow(m_list);
 }
 
 void UnpaidListScreen::showEvent(QShowEvent* event) {

@@ -50,6 +50,7 @@ DeadlineListScreen::DeadlineListScreen(AppContext& ctx, QWidget* opener, deadlin
                                              QStringLiteral("Stampa"));
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     connect(print, &QPushButton::clicked, this, &DeadlineListScreen::print);
+    letListGrow(m_list);
 }
 
 void DeadlineListScreen::showEvent(QShowEvent* event) {

@@ -61,4 +61,8 @@ void nameFieldsByCaption(QWidget* window) {
         if (const QLabel* caption = captionOf(w))
             w->setAccessibleName(captionText(caption));
     }
+    // A screen reader meets a combo box's line edit as a field of its own: it bears the same name.
+    for (QComboBox* combo : window->findChildren<QComboBox*>())
+        if (QLineEdit* edit = combo->lineEdit(); edit && edit->accessibleName().isEmpty())
+            edit->setAccessibleName(combo->accessibleName());
 }

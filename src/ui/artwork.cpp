@@ -184,9 +184,8 @@ QPixmap glyph(QSize size, Glyph kind) {
         plate = QColor(0xD0, 0x90, 0x10);
         break;
     case Glyph::New:
-        symbol = QStringLiteral("＋");
         plate = QColor(0x2E, 0x9D, 0x4A);
-        break;
+        break; // drawn below
     case Glyph::Duplicate:
         break; // drawn below
     case Glyph::Save:
@@ -268,6 +267,10 @@ QPixmap glyph(QSize size, Glyph kind) {
     };
     const auto bar = [&](qreal left) { p.drawRect(QRectF(x0 + left * w, y0 + 0.25 * h, 0.1 * w, 0.5 * h)); };
     switch (kind) {
+    case Glyph::New: // no font at hand carried a plus as heavy as the other symbols
+        p.drawRect(QRectF(x0 + 0.44 * w, y0 + 0.2 * h, 0.12 * w, 0.6 * h));
+        p.drawRect(QRectF(x0 + 0.2 * w, y0 + 0.44 * h, 0.6 * w, 0.12 * h));
+        break;
     case Glyph::First:
         bar(0.22);
         triangle(0.34, 0.76, false);

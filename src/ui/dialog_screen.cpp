@@ -1,5 +1,7 @@
 #include "ui/dialog_screen.h"
 
+#include "ui/window_growth.h"
+
 #include <QGuiApplication>
 #include <QHideEvent>
 #include <QPainter>
@@ -37,6 +39,12 @@ void DialogScreen::present() {
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) // no stacking there
         raise();
     activateWindow();
+}
+
+void DialogScreen::letListGrow(QWidget* list) {
+    growWithWindow(this, list);
+    if (m_window == Window::FixedCentred)
+        setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
 }
 
 void DialogScreen::setGradient(QColor top, QColor bottom) {

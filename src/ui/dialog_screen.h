@@ -18,6 +18,10 @@ public:
     void present();
 
 protected:
+    // Call once the window holds its controls: a fixed window may then be enlarged or maximised,
+    // `list` taking the room it gains (window_growth.h); at its first size it stays as built.
+    void letListGrow(QWidget* list);
+
     // A vertical gradient behind the controls; without one the style's background is used.
     void setGradient(QColor top, QColor bottom = Qt::white);
     void paintEvent(QPaintEvent* event) override;

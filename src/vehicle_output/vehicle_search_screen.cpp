@@ -53,6 +53,7 @@ VehicleSearchScreen::VehicleSearchScreen(AppContext& ctx, QWidget* opener, const
     buildCriteria(m_criteriaPanel);
     buildResults(m_resultsPanel);
     m_memory = screen_parts::hiddenLabel(this, QStringLiteral("lblMemory"), callerMark);
+    letListGrow(m_list);
 }
 
 void VehicleSearchScreen::buildCriteria(QWidget* panel) {

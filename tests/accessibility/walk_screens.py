@@ -85,8 +85,10 @@ def the_program(pid):
 
 
 def window(app, caption):
+    """The shown window of that caption; a caption ending in "*" is matched by its beginning."""
     for w in children(app):
-        if w.name == caption and has(w, pyatspi.STATE_SHOWING):
+        named = w.name.startswith(caption[:-1]) if caption.endswith("*") else w.name == caption
+        if named and has(w, pyatspi.STATE_SHOWING):
             return w
     return None
 
@@ -95,7 +97,17 @@ def key_stops(win):
     """The controls of `win` a keyboard user can reach: shown, enabled and focusable."""
     return [n for n in descendants(win)
             if has(n, pyatspi.STATE_FOCUSABLE) and has(n, pyatspi.STATE_SHOWING)
-            and has(n, pyatspi.STATE_SENSITIVE) and has_size(n)]
+            and has(n, pyatspi.STATE_SENSITIVE) and has_size(n) and not part_of_a_stop(n)]
+
+
+def part_of_a_stop(node):
+    """A list's items are walked by the arrows and a combo box's text is the combo box's own:
+    the list and the combo box are the stops Tab reaches."""
+    try:
+        return (node.getRole() == pyatspi.ROLE_LIST_ITEM
+                or node.parent is not None and node.parent.getRole() == pyatspi.ROLE_COMBO_BOX)
+    except Exception:
+        return False
 
 
 def has_size(node):
@@ -173,11 +185,14 @@ def check_screen(app, caption, problems):
     return win
 
 
-def press(win, name):
+def press(win, name, which=0):
+    """Presses the control named `name`; `which` counts from 0 among those of the same name."""
     for n in descendants(win):
         if n.name == name and has(n, pyatspi.STATE_SHOWING):
-            n.queryAction().doAction(0)
-            return
+            if which == 0:
+                n.queryAction().doAction(0)
+                return
+            which -= 1
     fail("no control named %r" % name)
 
 
@@ -218,6 +233,17 @@ def main():
                                 ("SCADENZE IMMINENTI", " Vestrano 3.0 - Scadenze Imminenti"),
                                 ("COSTI SOSTENUTI", " Vestrano 3.0 - Costi sostenuti")):
             press(menu, button)
+            area = check_screen(app, caption, problems)
+            press(area, "Esci")
+            menu = wait_for("the main menu again", lambda: window(app, " Vestrano 3.0"))
+        # The cost menu's "Apri" buttons lead to this year's cost entries, the summary selection and
+        # the statistics.
+        for which, caption in ((0, " Vestrano 3.0 - Costi sostenuti nell'anno *"),
+                               (1, " Vestrano 3.0 - Riepilogo costi sostenuti"),
+                               (2, " Vestrano 3.0 - Statistiche costi mensili")):
+            press(menu, "COSTI SOSTENUTI")
+            costs = wait_for("the cost menu", lambda: window(app, " Vestrano 3.0 - Costi sostenuti"))
+            press(costs, "Apri", which)
             area = check_screen(app, caption, problems)
             press(area, "Esci")
             menu = wait_for("the main menu again", lambda: window(app, " Vestrano 3.0"))

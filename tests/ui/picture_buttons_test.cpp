@@ -2,6 +2,7 @@
 #include "support/test_registry.h"
 
 #include "ui/area_screen.h"
+#include "ui/artwork.h"
 #include "ui/screens.h"
 
 #include <QApplication>
@@ -24,6 +25,14 @@ QStringList unnamedPictureButtons(const QWidgetList& windows) {
 class PictureButtonsTest : public QObject {
     Q_OBJECT
 private slots:
+    // A symbol the font lacks draws as an empty box: the plus of "new" must stand in the middle.
+    void newRecordPictureShowsItsPlus() {
+        const QImage plus = art::glyph(QSize(48, 48), art::Glyph::New).toImage();
+        QCOMPARE(plus.pixelColor(24, 24), QColor(Qt::white));
+        QCOMPARE(plus.pixelColor(24, 14), QColor(Qt::white));
+        QCOMPARE(plus.pixelColor(14, 24), QColor(Qt::white));
+        QVERIFY(plus.pixelColor(16, 16) != QColor(Qt::white));
+    }
     void everyPictureButtonOfTheAreasHasAName() {
         AppHarness app;
         app.start();
