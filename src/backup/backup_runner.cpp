@@ -114,6 +114,12 @@ bool BackupRunner::startBackup(Job job) {
 
 bool BackupRunner::startVerify(const QString& archivePath) {
     return start(Job::Verify, [archivePath](backup::Progress* progress) {
+        if (backup::isSafetyFolder(archivePath)) {
+            backup::Outcome outcome;
+            outcome.path = archivePath;
+            outcome.report = backup::safetyFolderVerdict(archivePath, outcome.ok);
+            return outcome;
+        }
         const backup::ArchiveCheck check = backup::checkArchive(archivePath, progress);
         backup::Outcome outcome;
         outcome.ok = !check.problem;

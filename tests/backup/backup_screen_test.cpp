@@ -288,6 +288,24 @@ private slots:
         QCOMPARE(fixtures::readFile(app.path(QStringLiteral("Backup/Prima_del_ripristino_2026-03-14_093000/"
                                                             "Parco_Automezzi.pro"))),
                  cardsNow);
+
+        // The safety folder is listed, and restoring it brings the data back.
+        QTRY_COMPARE(grid->model()->rowCount(), 3);
+        QTRY_VERIFY(!screen->isLoading());
+        QCOMPARE(grid->model()->index(1, 6).data().toString(), QStringLiteral("prima di un ripristino"));
+        QCOMPARE(grid->model()->index(1, 2).data().toString(), QStringLiteral("1"));
+        app.dialogs().clear();
+        grid->selectRow(1);
+        app.dialogs().queue(true);
+        AppHarness::click(restore);
+        app.program().backups().waitForEnd();
+        QCOMPARE(app.dialogs().texts().first(),
+                 QStringLiteral("Ripristinare i dati com'erano prima del ripristino del 14/03/2026 09:30:00?\r\n\r\n"
+                                "I dati attuali vengono messi da parte nella cartella Backup. Finché il "
+                                "ripristino non è finito, nessuna copia del programma può salvare in questa "
+                                "cartella dei dati."));
+        QCOMPARE(fixtures::readFile(app.path(QStringLiteral("Parco_Automezzi.pro"))), cardsNow);
+        QTRY_VERIFY(!screen->isLoading());
     }
 };
 
