@@ -145,6 +145,9 @@ private slots:
         const Outcome first = restoreBackup(dir, taken.path, kNow);
         QVERIFY2(first.ok, qPrintable(first.error));
         const QMap<QString, QByteArray> safety = snapshot(first.path + u'/');
+        bool sound = false;
+        QVERIFY(safetyFolderVerdict(first.path, sound).contains(QStringLiteral(" è integra: ")));
+        QVERIFY(sound);
 
         QString outText;
         QString errText;
@@ -173,6 +176,11 @@ private slots:
         QVERIFY(!outcome.ok);
         QCOMPARE(outcome.error, QStringLiteral("2025.eur non contiene un numero intero di schede"));
         QCOMPARE(snapshot(dir), before);
+        bool sound = true;
+        QCOMPARE(safetyFolderVerdict(folder, sound),
+                 QStringLiteral("La cartella Prima_del_ripristino_2026-03-01_101010 è danneggiata: 2025.eur non "
+                                "contiene un numero intero di schede."));
+        QVERIFY(!sound);
     }
 
     void safetyFolders_retention_data() {
