@@ -1,4 +1,5 @@
 #include "support/app_harness.h"
+#include "support/other_copy_lock.h"
 #include "support/record_fixtures.h"
 #include "support/test_registry.h"
 
@@ -6,6 +7,7 @@
 #include "backup/backup_job.h"
 #include "backup/backup_runner.h"
 #include "backup/backup_screen.h"
+#include "ui/shared_messages.h"
 
 #include <QDir>
 #include <QLabel>
@@ -231,6 +233,32 @@ private slots:
             QStringLiteral("Il backup automatico dei dati non è riuscito: impossibile creare la cartella %1.\n\r\n\r"
                            "I backup precedenti non sono stati modificati.")
                 .arg(QDir::toNativeSeparators(app.path(QStringLiteral("Backup")))));
+    }
+
+    // Another copy holding a record file for the whole wait: asked like a save, tried again on Yes.
+    void backupNow_whileAnotherCopyWrites_asksToRetry() {
+        AppHarness app;
+        app.writeDeliveredPasswordStore();
+        app.clock().set(kNow);
+        fixtures::writeVehicles(app.dir(), {fixtures::vehicle(QStringLiteral("A"))});
+        BackupScreen* screen = openBackupScreen(app);
+        QVERIFY(screen && !screen->isLoading());
+        const ShortLockWait shortWait;
+        OtherCopyLock other(app.path(QStringLiteral("Parco_Automezzi.pro")));
+        app.dialogs().queue(true);
+        app.dialogs().queue(false);
+        AppHarness::click(screen->findChild<QWidget*>(QStringLiteral("cmdBackup")));
+        QTRY_COMPARE(app.dialogs().texts().size(), 2);
+        app.program().backups().waitForEnd();
+        QCOMPARE(app.dialogs().texts(), QStringList(2, shared_messages::anotherCopyWriting()));
+        QVERIFY(backup::listIn(app.dir()).isEmpty());
+
+        other.release();
+        app.dialogs().clear();
+        AppHarness::click(screen->findChild<QWidget*>(QStringLiteral("cmdBackup")));
+        app.program().backups().waitForEnd();
+        QCOMPARE(app.dialogs().texts(), QStringList{QStringLiteral("Backup eseguito: Vestrano_2026-03-14_093000.zip")});
+        QTRY_VERIFY(!screen->isLoading());
     }
 
     void screen_listsBackups_backsUpNow_andRestores() {
