@@ -29,7 +29,8 @@ int runVerifyCommand(const QString& archivePath, QTextStream& out, QTextStream& 
 int runRestoreCommand(const QString& programDir, const QString& archivePath, const QDateTime& now, QTextStream& out,
                       QTextStream& err) {
     const QFileInfo archive(archivePath);
-    if (!archive.isFile()) {
+    // A safety folder a restore left behind is a way back as well.
+    if (!archive.isFile() && !isSafetyFolder(archivePath)) {
         err << QStringLiteral("Ripristino non riuscito: l'archivio %1 non esiste.")
                    .arg(QDir::toNativeSeparators(archive.absoluteFilePath()))
             << Qt::endl;

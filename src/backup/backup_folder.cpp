@@ -16,6 +16,14 @@ namespace {
 
 const QString kNamePattern = QStringLiteral("'Vestrano_'yyyy-MM-dd_HHmmss'.zip'");
 
+const QString kSafetyPrefix = QStringLiteral("Prima_del_ripristino_");
+
+// The "_2" of a second safety folder in one second orders it after the first.
+int safetySuffixOf(const QString& name) {
+    const qsizetype base = kSafetyPrefix.size() + 17;
+    return name.size() > base ? name.mid(base + 1).toInt() : 1;
+}
+
 } // namespace
 
 QString folderIn(const QString& programDir) {
@@ -101,6 +109,52 @@ QStringList expiredAmong(const QList<BackupFile>& all, const QDateTime& now, con
 void rotate(const QString& programDir, const QDateTime& now, const QStringList& keep) {
     for (const QString& path : expiredAmong(listIn(programDir), now, keep))
         QFile::remove(path);
+}
+
+QString safetyFolderNameFor(const QDateTime& takenAt) {
+    return kSafetyPrefix + takenAt.toString(QStringLiteral("yyyy-MM-dd_HHmmss"));
+}
+
+std::optional<QDateTime> takenAtOfSafetyFolder(const QString& name) {
+    static const QRegularExpression shape(
+        QStringLiteral("^Prima_del_ripristino_(\\d{4}-\\d{2}-\\d{2}_\\d{6})(_[1-9]\\d{0,5})?$"));
+    const QRegularExpressionMatch match = shape.match(name);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const QDateTime at = QDateTime::fromString(match.captured(1), QStringLiteral("yyyy-MM-dd_HHmmss"));
+    if (!at.isValid())
+        return std::nullopt;
+    return at;
+}
+
+QList<BackupFile> safetyFoldersIn(const QString& programDir) {
+    const QDir dir(folderIn(programDir));
+    QList<BackupFile> found;
+    for (const QString& name : dir.entryList({kSafetyPrefix + u'*'}, QDir::Dirs | QDir::NoDotAndDotDot))
+        if (const auto at = takenAtOfSafetyFolder(name))
+            found.append({dir.filePath(name), *at});
+    std::sort(found.begin(), found.end(), [](const BackupFile& a, const BackupFile& b) {
+        if (a.takenAt != b.takenAt)
+            return a.takenAt > b.takenAt;
+        return safetySuffixOf(QFileInfo(a.path).fileName()) > safetySuffixOf(QFileInfo(b.path).fileName());
+    });
+    return found;
+}
+
+QStringList expiredSafetyFolders(const QList<BackupFile>& all, const QStringList& keep) {
+    QSet<QString> kept;
+    for (const QString& path : keep)
+        kept.insert(QFileInfo(path).fileName());
+    QStringList expired;
+    for (qsizetype i = kSafetyFoldersKept; i < all.size(); ++i)
+        if (!kept.contains(QFileInfo(all[i].path).fileName()))
+            expired.append(all[i].path);
+    return expired;
+}
+
+void rotateSafetyFolders(const QString& programDir, const QStringList& keep) {
+    for (const QString& path : expiredSafetyFolders(safetyFoldersIn(programDir), keep))
+        QDir(path).removeRecursively();
 }
 
 } // namespace backup

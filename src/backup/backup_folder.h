@@ -45,4 +45,16 @@ QStringList expiredAmong(const QList<BackupFile>& all, const QDateTime& now, con
 // Removes the backups expiredAmong() names.
 void rotate(const QString& programDir, const QDateTime& now, const QStringList& keep = {});
 
+// The folders a restore leaves in Backup, holding the data as it was before it:
+// Prima_del_ripristino_YYYY-MM-DD_HHMMSS, with "_2", "_3"... for a second one in the same second.
+inline constexpr int kSafetyFoldersKept = 3;
+QString safetyFolderNameFor(const QDateTime& takenAt);
+std::optional<QDateTime> takenAtOfSafetyFolder(const QString& name);
+// The safety folders in the Backup folder, newest first.
+QList<BackupFile> safetyFoldersIn(const QString& programDir);
+// The safety folders to remove from `all` (newest first): those beyond the newest
+// kSafetyFoldersKept, except those in `keep` (the one a restore is reading from).
+QStringList expiredSafetyFolders(const QList<BackupFile>& all, const QStringList& keep);
+void rotateSafetyFolders(const QString& programDir, const QStringList& keep = {});
+
 } // namespace backup

@@ -79,7 +79,7 @@ Outcome takeBackup(const QString& programDir, const QDateTime& now, Progress* pr
     QString why;
     const ClosingEntry manifest{QString::fromLatin1(kManifestName),
                                 [&](const QList<Entry>& files) { return manifestText(options.occasion, now, files); }};
-    if (!writeArchive(temporary, items, progress, &written, why, &manifest))
+    if (!writeArchive(temporary, items, progress, &written, why, &manifest, &out.busy))
         return fail(why);
     if (!syncToDisk(temporary))
         return fail(systemReason(errno));

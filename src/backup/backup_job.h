@@ -14,6 +14,7 @@ struct Outcome {
     QString path;             // the new backup (for a restore: the backup of the data as it was before)
     QString error;            // why not, in Italian
     bool dataChanged = false; // a failed restore that could not put every file back
+    bool busy = false;        // another copy held a record file for the whole wait: worth trying again
     QString report;           // for a check of a backup: the verdict told to the user
 };
 

@@ -5,6 +5,7 @@
 #include "backup/backup_manifest.h"
 #include "backup/backup_triggers.h"
 #include "backup/restore_job.h"
+#include "ui/shared_messages.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -114,6 +115,12 @@ bool BackupRunner::startBackup(Job job) {
 
 bool BackupRunner::startVerify(const QString& archivePath) {
     return start(Job::Verify, [archivePath](backup::Progress* progress) {
+        if (backup::isSafetyFolder(archivePath)) {
+            backup::Outcome outcome;
+            outcome.path = archivePath;
+            outcome.report = backup::safetyFolderVerdict(archivePath, outcome.ok);
+            return outcome;
+        }
         const backup::ArchiveCheck check = backup::checkArchive(archivePath, progress);
         backup::Outcome outcome;
         outcome.ok = !check.problem;
@@ -175,6 +182,12 @@ void BackupRunner::end(Job job, const backup::Outcome& outcome) {
         m_baseline = backup::dataStateOf(m_ctx.programDir); // the restored data is in the chosen backup
     emit finished(job, outcome.ok);
 
+    // Asked like a save that meets another copy writing: the user may wait for it and try again.
+    if (job == Job::OnRequest && !outcome.ok && outcome.busy) {
+        if (m_ctx.dialogs->question(noticeParent(), shared_messages::anotherCopyWriting()))
+            startBackup(job);
+        return;
+    }
     const QString name = QFileInfo(outcome.path).fileName();
     QString text;
     NoticeKind kind = NoticeKind::Error;

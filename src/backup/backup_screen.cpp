@@ -156,7 +156,7 @@ void BackupScreen::showList(const QList<backup::Summary>& backups) {
             cell(QString::number(s.attachments), right);
         } else {
             cell(QString());
-            cell(QStringLiteral("archivio non leggibile"));
+            cell(s.isFolder ? QStringLiteral("cartella non ripristinabile") : QStringLiteral("archivio non leggibile"));
             cell(QString());
             cell(QString());
         }
@@ -195,10 +195,12 @@ void BackupScreen::restoreChosen() {
         return;
     const backup::Summary s = m_backups.value(chosen.first().row());
     if (!m_ctx.dialogs->questionDefaultNo(
-            this, QStringLiteral("Ripristinare i dati com'erano al backup del %1?\r\n\r\n"
-                                 "I dati attuali vengono messi da parte nella cartella Backup. Finché il ripristino "
-                                 "non è finito, nessuna copia del programma può salvare in questa cartella dei dati.")
-                      .arg(s.takenAt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")))))
+            this, (s.isFolder ? QStringLiteral("Ripristinare i dati com'erano prima del ripristino del %1?\r\n\r\n")
+                              : QStringLiteral("Ripristinare i dati com'erano al backup del %1?\r\n\r\n"))
+                          .arg(s.takenAt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))) +
+                      QStringLiteral("I dati attuali vengono messi da parte nella cartella Backup. Finché il "
+                                     "ripristino non è finito, nessuna copia del programma può salvare in questa "
+                                     "cartella dei dati.")))
         return;
     // While the question was up, the watch may have started a backup of changes.
     if (!m_runner.startRestore(s.path))

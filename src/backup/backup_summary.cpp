@@ -1,5 +1,6 @@
 #include "backup/backup_summary.h"
 
+#include "backup/restore_job.h"
 #include "backup/zip_archive.h"
 #include "costs/cost_record.h"
 #include "vehicles/attachment_files.h"
@@ -13,19 +14,12 @@
 
 namespace backup {
 
-Summary summarise(const BackupFile& file) {
-    Summary s;
-    s.path = file.path;
-    s.takenAt = file.takenAt;
-    s.bytes = QFileInfo(file.path).size();
-    ArchiveReader archive(file.path);
-    if (!archive.isOpen())
-        return s;
-    s.readable = true;
-    s.occasion = occasionOf(archive);
+namespace {
+
+void count(Summary& s, const QList<Entry>& entries) {
     const QString photos = QString::fromLatin1(vehicle_photo::kFolder) + u'/';
     const QString attachments = QString::fromLatin1(attachment_files::kFolder) + u'/';
-    for (const Entry& entry : archive.entries()) {
+    for (const Entry& entry : entries) {
         if (entry.name == QLatin1String(VehicleFile::kFileName))
             s.cards = entry.size / TSchedaVeicolo::kRecordSize;
         else if (const QString year = yearOf(entry.name); !year.isEmpty())
@@ -36,6 +30,37 @@ Summary summarise(const BackupFile& file) {
             ++s.attachments;
     }
     std::sort(s.entriesByYear.begin(), s.entriesByYear.end());
+}
+
+} // namespace
+
+Summary summarise(const BackupFile& file) {
+    Summary s;
+    s.path = file.path;
+    s.takenAt = file.takenAt;
+    s.bytes = QFileInfo(file.path).size();
+    ArchiveReader archive(file.path);
+    if (!archive.isOpen())
+        return s;
+    s.readable = true;
+    s.occasion = occasionOf(archive);
+    count(s, archive.entries());
+    return s;
+}
+
+Summary summariseSafetyFolder(const BackupFile& folder) {
+    Summary s;
+    s.path = folder.path;
+    s.takenAt = folder.takenAt;
+    s.occasion = Occasion::BeforeRestore;
+    s.isFolder = true;
+    QList<Entry> entries;
+    QString problem;
+    s.readable = readSafetyFolder(folder.path, entries, problem);
+    for (const Entry& entry : entries)
+        s.bytes += entry.size;
+    if (s.readable)
+        count(s, entries);
     return s;
 }
 
@@ -43,6 +68,9 @@ QList<Summary> summariseAll(const QString& programDir) {
     QList<Summary> all;
     for (const BackupFile& file : listIn(programDir))
         all.append(summarise(file));
+    for (const BackupFile& folder : safetyFoldersIn(programDir))
+        all.append(summariseSafetyFolder(folder));
+    std::stable_sort(all.begin(), all.end(), [](const Summary& a, const Summary& b) { return a.takenAt > b.takenAt; });
     return all;
 }
 

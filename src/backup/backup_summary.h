@@ -20,10 +20,13 @@ struct Summary {
     int photos = 0;
     int attachments = 0;
     Occasion occasion = Occasion::Unknown;
+    bool isFolder = false; // a safety folder a restore left, not an archive
 };
 
 Summary summarise(const BackupFile& file);
-// Every backup of the data folder, newest first.
+// A safety folder a restore left: the same figures, from its files.
+Summary summariseSafetyFolder(const BackupFile& folder);
+// Every backup of the data folder, archives and safety folders, newest first.
 QList<Summary> summariseAll(const QString& programDir);
 
 // "2024: 120 · 2025: 87", as the list shows it.

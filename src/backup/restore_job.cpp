@@ -8,6 +8,7 @@
 #include "records/file_lock.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -106,7 +107,7 @@ bool extract(ArchiveReader& archive, int index, const QString& to, Progress* pro
 }
 
 QString freeSafetyName(const QString& programDir, const QDateTime& now) {
-    const QString base = QStringLiteral("Prima_del_ripristino_") + now.toString(QStringLiteral("yyyy-MM-dd_HHmmss"));
+    const QString base = safetyFolderNameFor(now);
     QString name = base;
     for (int n = 2; QFileInfo::exists(QDir(folderIn(programDir)).filePath(name)); ++n)
         name = base + u'_' + QString::number(n);
@@ -123,21 +124,90 @@ bool keepAlso(const QString& file, const QString& aside, bool writtenInPlace) {
            QFile::copy(file, aside);
 }
 
-} // namespace
+// Where the restored files come from: a backup archive, or a safety folder an earlier restore
+// left in Backup. Either way the source itself is only read.
+class RestoreSource {
+public:
+    virtual ~RestoreSource() = default;
+    virtual const QList<Entry>& entries() const = 0;
+    // Whether the file at `path` already holds the bytes of entry `index`.
+    virtual bool sameAs(const QString& path, int index, Progress* progress) = 0;
+    // Writes entry `index` to `to`, a new file of ours.
+    virtual bool stage(int index, const QString& to, Progress* progress, QString& error) = 0;
+};
 
-bool checkRestorable(const ArchiveReader& archive, QString& error) {
-    if (!archive.isOpen()) {
-        error = archive.error();
-        return false;
+class ArchiveSource : public RestoreSource {
+public:
+    explicit ArchiveSource(const QString& path) : m_archive(path) {}
+    ArchiveReader& archive() { return m_archive; }
+    const QList<Entry>& entries() const override { return m_archive.entries(); }
+    bool sameAs(const QString& path, int index, Progress* progress) override {
+        return sameAsEntry(path, m_archive.entries()[index], progress);
     }
-    if (archive.entries().isEmpty()) {
-        error = QStringLiteral("l'archivio è vuoto");
+    bool stage(int index, const QString& to, Progress* progress, QString& error) override {
+        return extract(m_archive, index, to, progress, error);
+    }
+
+private:
+    ArchiveReader m_archive; // kept open to the end, whatever happens to the file meanwhile
+};
+
+bool sameBytes(const QString& a, const QString& b, Progress* progress) {
+    const QFileInfo infoA(a);
+    const QFileInfo infoB(b);
+    if (!infoA.isFile() || infoA.isSymLink() || infoA.size() != infoB.size())
+        return false;
+    QFile fileA(a);
+    QFile fileB(b);
+    if (!fileA.open(QIODevice::ReadOnly) || !fileB.open(QIODevice::ReadOnly))
+        return false;
+    for (;;) {
+        const QByteArray blockA = fileA.read(1 << 20);
+        const QByteArray blockB = fileB.read(1 << 20);
+        if (blockA != blockB)
+            return false;
+        if (blockA.isEmpty())
+            return fileA.error() == QFileDevice::NoError && fileB.error() == QFileDevice::NoError;
+        if (progress)
+            progress->done += blockA.size();
+    }
+}
+
+class FolderSource : public RestoreSource {
+public:
+    FolderSource(const QString& folder, const QList<Entry>& entries) : m_folder(folder), m_entries(entries) {}
+    const QList<Entry>& entries() const override { return m_entries; }
+    bool sameAs(const QString& path, int index, Progress* progress) override {
+        return sameBytes(path, fileOf(index), progress);
+    }
+    // A copy, never a second name: the swap moves the staged file into the data folder, whose
+    // record files are written in place, and the folder restored from must stay as it is.
+    bool stage(int index, const QString& to, Progress* progress, QString& error) override {
+        QFile::remove(to);
+        if (!QFile::copy(fileOf(index), to)) {
+            error = QStringLiteral("impossibile copiare %1").arg(shown(fileOf(index)));
+            return false;
+        }
+        if (progress)
+            progress->done += m_entries[index].size;
+        return true;
+    }
+
+private:
+    QString fileOf(int index) const { return m_folder + u'/' + m_entries[index].name; }
+    QString m_folder;
+    QList<Entry> m_entries;
+};
+
+bool checkEntries(const QList<Entry>& entries, const QString& emptyText, const QString& source, QString& error) {
+    if (entries.isEmpty()) {
+        error = emptyText;
         return false;
     }
     QSet<QString> seen;
-    for (const Entry& entry : archive.entries()) {
+    for (const Entry& entry : entries) {
         if (!isRestorableName(entry.name) || seen.contains(entry.name)) {
-            error = QStringLiteral("l'archivio contiene un file non previsto: %1").arg(entry.name);
+            error = QStringLiteral("%1 contiene un file non previsto: %2").arg(source, entry.name);
             return false;
         }
         seen.insert(entry.name);
@@ -150,21 +220,83 @@ bool checkRestorable(const ArchiveReader& archive, QString& error) {
     return true;
 }
 
+Outcome restoreFrom(const QString& programDir, RestoreSource& source, const QString& sourcePath, const QDateTime& now,
+                    Progress* progress);
+
+} // namespace
+
+bool isSafetyFolder(const QString& path) {
+    const QFileInfo info(QDir::cleanPath(path));
+    return info.isDir() && takenAtOfSafetyFolder(info.fileName()).has_value();
+}
+
+bool readSafetyFolder(const QString& folder, QList<Entry>& entries, QString& error) {
+    entries.clear();
+    const QDir root(folder);
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info(path);
+        const QString name = root.relativeFilePath(path);
+        if (info.isSymLink() || !info.isFile()) {
+            error = QStringLiteral("la cartella contiene un file non previsto: %1").arg(name);
+            return false;
+        }
+        entries.append({name, info.size(), {}, 0});
+    }
+    return checkEntries(entries, QStringLiteral("la cartella è vuota"), QStringLiteral("la cartella"), error);
+}
+
+QString safetyFolderVerdict(const QString& folder, bool& sound) {
+    QList<Entry> entries;
+    QString problem;
+    sound = readSafetyFolder(folder, entries, problem);
+    const QString name = QFileInfo(folder).fileName();
+    if (!sound)
+        return QStringLiteral("La cartella %1 è danneggiata: %2.").arg(name, problem);
+    return QStringLiteral("La cartella %1 è integra: %2 e ogni file di schede contiene schede intere.")
+        .arg(name, entries.size() == 1 ? QStringLiteral("1 file controllato")
+                                       : QStringLiteral("%1 file controllati").arg(entries.size()));
+}
+
+bool checkRestorable(const ArchiveReader& archive, QString& error) {
+    if (!archive.isOpen()) {
+        error = archive.error();
+        return false;
+    }
+    return checkEntries(archive.entries(), QStringLiteral("l'archivio è vuoto"), QStringLiteral("l'archivio"), error);
+}
+
 Outcome restoreBackup(const QString& programDir, const QString& archivePath, const QDateTime& now, Progress* progress) {
     Outcome out;
     if (const std::optional<QString> why = repairInterruptedRestore(programDir)) {
         out.error = *why;
         return out;
     }
-    // Kept open to the end, whatever happens to the file meanwhile.
-    ArchiveReader archive(archivePath);
-    if (!checkRestorable(archive, out.error))
+    if (isSafetyFolder(archivePath)) {
+        QList<Entry> entries;
+        if (!readSafetyFolder(archivePath, entries, out.error))
+            return out;
+        const QString path = QFileInfo(QDir::cleanPath(archivePath)).absoluteFilePath();
+        FolderSource folder(path, entries);
+        return restoreFrom(programDir, folder, path, now, progress);
+    }
+    ArchiveSource source(archivePath);
+    if (!checkRestorable(source.archive(), out.error))
         return out;
     // Read through and compared with its manifest before anything is touched.
     if (const std::optional<QString> why = verifyArchive(archivePath, progress)) {
         out.error = *why;
         return out;
     }
+    return restoreFrom(programDir, source, archivePath, now, progress);
+}
+
+namespace {
+
+Outcome restoreFrom(const QString& programDir, RestoreSource& source, const QString& sourcePath, const QDateTime& now,
+                    Progress* progress) {
+    Outcome out;
 
     std::unique_ptr<RestoreJournal> journal;
     RecordLocks locks;
@@ -204,7 +336,7 @@ Outcome restoreBackup(const QString& programDir, const QString& archivePath, con
 
     if (progress) {
         qint64 total = 0;
-        for (const Entry& entry : archive.entries())
+        for (const Entry& entry : source.entries())
             total += entry.size;
         progress->done = 0;
         progress->total = total;
@@ -215,21 +347,21 @@ Outcome restoreBackup(const QString& programDir, const QString& archivePath, con
     QHash<QString, const Item*> byName;
     for (const Item& item : current)
         byName.insert(item.entryName, &item);
-    for (qsizetype i = 0; i < archive.entries().size(); ++i) {
-        const Entry& entry = archive.entries()[i];
+    for (qsizetype i = 0; i < source.entries().size(); ++i) {
+        const Entry& entry = source.entries()[i];
         const QString target = pathOf(programDir, entry.name);
         const QFileInfo info(target);
         if (info.isDir() && !info.isSymLink())
             return fail(QStringLiteral("impossibile sostituire %1: %2").arg(shown(target), systemReason(EISDIR)));
         const Item* kept = byName.take(entry.name);
         // Unchanged since the backup: stays where it is.
-        if (kept && sameAsEntry(target, entry, progress)) {
+        if (kept && source.sameAs(target, static_cast<int>(i), progress)) {
             if (!keepAlso(target, work + u'/' + entry.name, kept->recordSize > 0))
                 return fail(QStringLiteral("impossibile preparare la copia di sicurezza di %1").arg(shown(target)));
             continue;
         }
         QString why;
-        if (!extract(archive, static_cast<int>(i), stagedFile(programDir, static_cast<int>(i)), progress, why))
+        if (!source.stage(static_cast<int>(i), stagedFile(programDir, static_cast<int>(i)), progress, why))
             return fail(QStringLiteral("%1: %2").arg(entry.name, why));
         plan.steps.append({entry.name, static_cast<int>(i), info.exists() || info.isSymLink()});
     }
@@ -256,7 +388,10 @@ Outcome restoreBackup(const QString& programDir, const QString& archivePath, con
     journal->clear();
     out.ok = true;
     out.path = QDir(folderIn(programDir)).filePath(plan.safetyName);
+    rotateSafetyFolders(programDir, {out.path, sourcePath});
     return out;
 }
+
+} // namespace
 
 } // namespace backup

@@ -43,6 +43,7 @@ bool isCompressedAlready(const QString& name) {
 // failure, and the commands besides reading.
 struct Source {
     QString* reason = nullptr; // the first failure, in words the user can read
+    bool* busy = nullptr;      // set when another copy held a record file for the whole wait
     zip_error_t error{};
 
     Source() { zip_error_init(&error); }
@@ -121,6 +122,8 @@ struct FileSource : Source {
             try {
                 length = RecordFile::wholeRecordBytes(item.path, item.recordSize);
             } catch (const FileBusyError&) {
+                if (busy)
+                    *busy = true;
                 fail(ZIP_ER_OPEN, QStringLiteral("un'altra copia del programma sta scrivendo in %1; riprovare tra poco")
                                       .arg(shown(item.path)));
                 return false;
@@ -253,7 +256,7 @@ bool addSource(zip_t* zip, Source* source, const QString& name, zip_int64_t& ind
 } // namespace
 
 bool writeArchive(const QString& path, const QList<Item>& items, Progress* progress, QList<Entry>* written,
-                  QString& error, const ClosingEntry* closing) {
+                  QString& error, const ClosingEntry* closing, bool* busy) {
     int code = 0;
     zip_t* zip = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (!zip) {
@@ -268,6 +271,7 @@ bool writeArchive(const QString& path, const QList<Item>& items, Progress* progr
         source->item = items[i];
         source->progress = progress;
         source->reason = &reason;
+        source->busy = busy;
         source->writtenSize = &sizes[i];
         source->writtenHash = &hashes[i];
         zip_int64_t index = 0;

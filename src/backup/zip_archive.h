@@ -39,9 +39,10 @@ struct ClosingEntry {
 
 // Writes `items` into a new archive at `path`, then `closing` if given. Record files are read
 // only up to the whole records measured under their append lock. `written` receives what went
-// in (not the closing entry).
+// in (not the closing entry). `busy` (when given) is set when it failed because another copy of the
+// program held a record file for the whole wait.
 bool writeArchive(const QString& path, const QList<Item>& items, Progress* progress, QList<Entry>* written,
-                  QString& error, const ClosingEntry* closing = nullptr);
+                  QString& error, const ClosingEntry* closing = nullptr, bool* busy = nullptr);
 
 // An archive opened for reading, with its consistency checked. A backup's manifest is kept
 // apart from the entries, which are the data folder's files only.

@@ -323,10 +323,14 @@ QString text(Topic topic) {
             "automatico, manuale o prima di un ripristino. Esegui backup ora salva subito una copia dei dati. "
             "Verifica rilegge per intero il backup scelto e dice se ogni file è integro o che cosa è danneggiato.",
             "Ripristina rimette i dati com'erano al momento del backup scelto nell'elenco. Prima di tutto il "
-            "programma verifica l'intero backup, poi salva i dati attuali in un nuovo backup e solo allora sostituisce "
-            "i file; se qualcosa non riesce, i dati attuali restano come erano. Durante il ripristino le altre copie "
-            "del programma che usano la stessa cartella dei dati devono essere chiuse. I file creati dopo il backup "
-            "(ad esempio il registro di un anno più recente) restano nella cartella.",
+            "programma verifica l'intero backup, poi mette da parte i dati attuali nella cartella "
+            "Prima_del_ripristino_AAAA-MM-GG_HHMMSS dentro la cartella Backup e solo allora sostituisce i file; se "
+            "qualcosa non riesce, i dati attuali restano come erano. I file creati dopo il backup (ad esempio il "
+            "registro di un anno più recente) vanno anch'essi in quella cartella. Durante il ripristino nessuna copia "
+            "del programma può salvare in questa cartella dei dati.",
+            "Anche le cartelle Prima_del_ripristino compaiono nell'elenco, con il tipo prima di un ripristino: "
+            "Ripristina rimette i dati come erano prima di quel ripristino e Verifica controlla che i loro file siano "
+            "integri. Vengono conservate le 3 più recenti, e mai quella da cui si sta ripristinando.",
             "Per un backup pianificato, ad esempio ogni notte, si può avviare il programma con: vestrano --data-dir "
             "CARTELLA --backup. Il programma esegue un backup ed esce con il codice 0, oppure con il codice 1 e il "
             "motivo dell'errore. Allo stesso modo vestrano --verify-backup ARCHIVIO verifica un backup ed esce con il "

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -90,8 +91,9 @@ QByteArray RecordFile::readAt(qint64 position) {
 void RecordFile::writeRecord(QByteArrayView record) {
     if (record.size() != m_recordSize)
         throw RecordFileError("wrong record size");
+    errno = 0;
     if (m_device->write(record.data(), record.size()) != record.size())
-        throw RecordFileError("write failed");
+        throw RecordFileError("write failed", errno);
     syncToDisk();
 }
 
@@ -103,7 +105,7 @@ void RecordFile::syncToDisk() {
     // to reach the disk, not the times.
     const int handle = handleOf(m_device.get());
     if (handle >= 0 && ::fdatasync(handle) != 0)
-        throw RecordFileError("sync failed");
+        throw RecordFileError("sync failed", errno);
 #endif
 }
 
@@ -172,8 +174,9 @@ qint64 RecordFile::appendAll(int count, const std::function<QByteArray(int)>& re
                 throw RecordFileError("wrong record size");
             block += r;
             if (block.size() >= kBlockBytes || i + 1 == count) {
+                errno = 0;
                 if (m_device->write(block) != block.size())
-                    throw RecordFileError("write failed");
+                    throw RecordFileError("write failed", errno);
                 block.clear();
             }
         }

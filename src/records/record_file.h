@@ -13,6 +13,12 @@
 class RecordFileError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    RecordFileError(const char* what, int systemError) : std::runtime_error(what), m_systemError(systemError) {}
+    // The system's error number when the system refused the write (a full disk); 0 otherwise.
+    int systemError() const { return m_systemError; }
+
+private:
+    int m_systemError = 0;
 };
 
 // A file of fixed-size records with no header: position p (1-based) is at byte (p-1)*size.

@@ -28,9 +28,14 @@ inline QString dataFolderUnreachable(const QString& folder) {
 }
 
 // A data file of `programDir` that could not be opened, read or written: the folder gone is
-// told as such, not as missing permissions.
-inline QString accessFailureIn(const QString& programDir) {
-    return system_errors::folderUnreachable(programDir) ? dataFolderUnreachable(programDir) : accessFailure();
+// told as such, not as missing permissions. When the system gave a reason (`systemError`, an
+// errno value; a full disk), it follows on a line of its own.
+inline QString accessFailureIn(const QString& programDir, int systemError = 0) {
+    if (system_errors::folderUnreachable(programDir))
+        return dataFolderUnreachable(programDir);
+    if (systemError == 0)
+        return accessFailure();
+    return accessFailure() + QStringLiteral("\n\r\n\rMotivo: %1.").arg(system_errors::reason(systemError));
 }
 
 // A record file that holds no record to show.

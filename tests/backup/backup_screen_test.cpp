@@ -1,4 +1,5 @@
 #include "support/app_harness.h"
+#include "support/other_copy_lock.h"
 #include "support/record_fixtures.h"
 #include "support/test_registry.h"
 
@@ -6,6 +7,7 @@
 #include "backup/backup_job.h"
 #include "backup/backup_runner.h"
 #include "backup/backup_screen.h"
+#include "ui/shared_messages.h"
 
 #include <QDir>
 #include <QLabel>
@@ -233,6 +235,32 @@ private slots:
                 .arg(QDir::toNativeSeparators(app.path(QStringLiteral("Backup")))));
     }
 
+    // Another copy holding a record file for the whole wait: asked like a save, tried again on Yes.
+    void backupNow_whileAnotherCopyWrites_asksToRetry() {
+        AppHarness app;
+        app.writeDeliveredPasswordStore();
+        app.clock().set(kNow);
+        fixtures::writeVehicles(app.dir(), {fixtures::vehicle(QStringLiteral("A"))});
+        BackupScreen* screen = openBackupScreen(app);
+        QVERIFY(screen && !screen->isLoading());
+        const ShortLockWait shortWait;
+        OtherCopyLock other(app.path(QStringLiteral("Parco_Automezzi.pro")));
+        app.dialogs().queue(true);
+        app.dialogs().queue(false);
+        AppHarness::click(screen->findChild<QWidget*>(QStringLiteral("cmdBackup")));
+        QTRY_COMPARE(app.dialogs().texts().size(), 2);
+        app.program().backups().waitForEnd();
+        QCOMPARE(app.dialogs().texts(), QStringList(2, shared_messages::anotherCopyWriting()));
+        QVERIFY(backup::listIn(app.dir()).isEmpty());
+
+        other.release();
+        app.dialogs().clear();
+        AppHarness::click(screen->findChild<QWidget*>(QStringLiteral("cmdBackup")));
+        app.program().backups().waitForEnd();
+        QCOMPARE(app.dialogs().texts(), QStringList{QStringLiteral("Backup eseguito: Vestrano_2026-03-14_093000.zip")});
+        QTRY_VERIFY(!screen->isLoading());
+    }
+
     void screen_listsBackups_backsUpNow_andRestores() {
         AppHarness app;
         app.writeDeliveredPasswordStore();
@@ -288,6 +316,24 @@ private slots:
         QCOMPARE(fixtures::readFile(app.path(QStringLiteral("Backup/Prima_del_ripristino_2026-03-14_093000/"
                                                             "Parco_Automezzi.pro"))),
                  cardsNow);
+
+        // The safety folder is listed, and restoring it brings the data back.
+        QTRY_COMPARE(grid->model()->rowCount(), 3);
+        QTRY_VERIFY(!screen->isLoading());
+        QCOMPARE(grid->model()->index(1, 6).data().toString(), QStringLiteral("prima di un ripristino"));
+        QCOMPARE(grid->model()->index(1, 2).data().toString(), QStringLiteral("1"));
+        app.dialogs().clear();
+        grid->selectRow(1);
+        app.dialogs().queue(true);
+        AppHarness::click(restore);
+        app.program().backups().waitForEnd();
+        QCOMPARE(app.dialogs().texts().first(),
+                 QStringLiteral("Ripristinare i dati com'erano prima del ripristino del 14/03/2026 09:30:00?\r\n\r\n"
+                                "I dati attuali vengono messi da parte nella cartella Backup. Finché il "
+                                "ripristino non è finito, nessuna copia del programma può salvare in questa "
+                                "cartella dei dati."));
+        QCOMPARE(fixtures::readFile(app.path(QStringLiteral("Parco_Automezzi.pro"))), cardsNow);
+        QTRY_VERIFY(!screen->isLoading());
     }
 };
 

@@ -131,6 +131,90 @@ private slots:
         QCOMPARE(fixtures::readFile(restored.path + u'/' + name), QByteArray("now"));
     }
 
+    // The way back from a restore that was a mistake: its safety folder, restored by the verb.
+    void safetyFolder_isRestored_andStaysAsItWas() {
+        QTemporaryDir temp;
+        const QString dir = temp.path() + u'/';
+        writeDataFolder(dir);
+        const Outcome taken = takeBackup(dir, kNow.addDays(-1));
+        QVERIFY2(taken.ok, qPrintable(taken.error));
+        fixtures::writeFile(dir + QStringLiteral("2026.eur"), randomBytes(4 * TSchedaCosto::kRecordSize, 9));
+        fixtures::writeFile(dir + QStringLiteral("Autoparco/Scheda_Veicolo_2.jpg"), randomBytes(3000, 10));
+        QFile::remove(dir + QStringLiteral("Autoparco/Scheda_Veicolo_3.jpg"));
+        const QMap<QString, QByteArray> before = snapshot(dir);
+        const Outcome first = restoreBackup(dir, taken.path, kNow);
+        QVERIFY2(first.ok, qPrintable(first.error));
+        const QMap<QString, QByteArray> safety = snapshot(first.path + u'/');
+        bool sound = false;
+        QVERIFY(safetyFolderVerdict(first.path, sound).contains(QStringLiteral(" è integra: ")));
+        QVERIFY(sound);
+
+        QString outText;
+        QString errText;
+        QTextStream outStream(&outText);
+        QTextStream errStream(&errText);
+        QCOMPARE(runRestoreCommand(dir, first.path, kNow.addSecs(60), outStream, errStream), 0);
+        QCOMPARE(errText, QString());
+
+        QCOMPARE(snapshot(dir), before);
+        QCOMPARE(snapshot(first.path + u'/'), safety);
+        const QList<BackupFile> folders = safetyFoldersIn(dir);
+        QCOMPARE(folders.size(), 2);
+        QVERIFY(folders.first().path != first.path);
+        QVERIFY(snapshot(folders.first().path + u'/').contains(QStringLiteral("Autoparco/Scheda_Veicolo_3.jpg")));
+    }
+
+    void safetyFolder_withAPartRecord_isRefused() {
+        QTemporaryDir temp;
+        const QString dir = temp.path() + u'/';
+        writeDataFolder(dir);
+        const QString folder = folderIn(dir) + QStringLiteral("/Prima_del_ripristino_2026-03-01_101010");
+        QDir().mkpath(folder);
+        fixtures::writeFile(folder + QStringLiteral("/2025.eur"), QByteArray(TSchedaCosto::kRecordSize + 1, 'x'));
+        const QMap<QString, QByteArray> before = snapshot(dir);
+        const Outcome outcome = restoreBackup(dir, folder, kNow);
+        QVERIFY(!outcome.ok);
+        QCOMPARE(outcome.error, QStringLiteral("2025.eur non contiene un numero intero di schede"));
+        QCOMPARE(snapshot(dir), before);
+        bool sound = true;
+        QCOMPARE(safetyFolderVerdict(folder, sound),
+                 QStringLiteral("La cartella Prima_del_ripristino_2026-03-01_101010 è danneggiata: 2025.eur non "
+                                "contiene un numero intero di schede."));
+        QVERIFY(!sound);
+    }
+
+    void safetyFolders_retention_data() {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("restoredFrom"); // -1: none
+        QTest::addColumn<QList<int>>("expired");
+        QTest::newRow("three") << 3 << -1 << QList<int>{};
+        QTest::newRow("five") << 5 << -1 << QList<int>{3, 4};
+        QTest::newRow("restoring the oldest") << 5 << 4 << QList<int>{3};
+        QTest::newRow("restoring a kept one") << 4 << 1 << QList<int>{3};
+    }
+    void safetyFolders_retention() {
+        QFETCH(int, count);
+        QFETCH(int, restoredFrom);
+        QFETCH(QList<int>, expired);
+        QTemporaryDir temp;
+        const QString dir = temp.path() + u'/';
+        for (int i = 0; i < count; ++i)
+            QDir().mkpath(folderIn(dir) + u'/' + safetyFolderNameFor(kNow.addDays(-i)));
+        // A second one in the same second is the newer one; a look-alike is no safety folder.
+        QDir().mkpath(folderIn(dir) + u'/' + safetyFolderNameFor(kNow) + QStringLiteral("_2"));
+        QDir().mkpath(folderIn(dir) + QStringLiteral("/Prima_del_ripristino_copia"));
+        const QList<BackupFile> all = safetyFoldersIn(dir);
+        QCOMPARE(all.size(), count + 1);
+        QVERIFY(all.first().path.endsWith(QStringLiteral("_2")));
+        QStringList keep;
+        if (restoredFrom >= 0)
+            keep.append(all[restoredFrom + 1].path);
+        QStringList expect;
+        for (int i : expired)
+            expect.append(all[i + 1].path);
+        QCOMPARE(expiredSafetyFolders(all.mid(1), keep), expect);
+    }
+
     // A save that got the lock of a file the restore has meanwhile replaced would land in the
     // copy that went aside.
     void saveIntoAFileReplacedMeanwhile_isToldBusy() {

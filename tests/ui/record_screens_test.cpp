@@ -1,6 +1,7 @@
 #include "support/app_harness.h"
 #include "support/cost_fixtures.h"
 #include "support/expected_texts.h"
+#include "support/file_size_limit.h"
 #include "support/test_registry.h"
 
 #include "costs/cost_file.h"
@@ -257,6 +258,28 @@ private slots:
     }
 
     // Two copies of the program on one folder, both showing record 2.
+    // The system's reason follows the access message, in Italian.
+    void save_beyondAFileSizeLimit_saysWhy_data() {
+        QTest::addColumn<QString>("screen");
+        addRows([](const QString& s, const QString& p) { QTest::newRow(qPrintable(p + QStringLiteral("new"))) << s; });
+    }
+    void save_beyondAFileSizeLimit_saysWhy() {
+        QFETCH(QString, screen);
+        AppHarness app;
+        writeRecords(app, screen, 2);
+        const QByteArray before = fixtures::readFile(recordFile(app, screen));
+        open(app, screen);
+        fillRequired(app, screen);
+        {
+            const FileSizeLimit full(before.size());
+            AppHarness::click(app.control(screen, QStringLiteral("cmdSalva")));
+        }
+        QCOMPARE(app.dialogs().texts(),
+                 QStringList{kAccess + QStringLiteral("\n\r\n\rMotivo: spazio su disco esaurito: il file supera la "
+                                                      "dimensione consentita.")});
+        QCOMPARE(fixtures::readFile(recordFile(app, screen)), before);
+    }
+
     void save_overARecordAnotherCopyChanged_asksFirst_data() {
         QTest::addColumn<QString>("screen");
         QTest::addColumn<bool>("overwrite");
