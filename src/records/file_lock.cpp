@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QThread>
 
-#include <algorithm>
 #include <atomic>
 
 #ifdef Q_OS_UNIX
@@ -71,7 +70,6 @@ FileLock::FileLock(int handle, Mode mode, std::chrono::milliseconds waitFor) : m
         return;
     const short type = mode == Mode::Exclusive ? F_WRLCK : F_RDLCK;
     const auto deadline = std::chrono::steady_clock::now() + waitFor;
-    std::chrono::milliseconds pause(2);
     WaitShown shown;
     for (;;) {
         Outcome outcome = Outcome::Unsupported;
@@ -90,8 +88,9 @@ FileLock::FileLock(int handle, Mode mode, std::chrono::milliseconds waitFor) : m
         if (std::chrono::steady_clock::now() >= deadline)
             throw FileBusyError();
         shown.begin();
-        QThread::msleep(static_cast<unsigned long>(pause.count()));
-        pause = std::min(pause * 2, std::chrono::milliseconds(100));
+        // Asked again often: another copy that writes record after record frees the lock only for
+        // moments, and a waiter that looks seldom would never find it free.
+        QThread::msleep(1);
     }
 #else
     Q_UNUSED(mode);
