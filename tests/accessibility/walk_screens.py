@@ -10,6 +10,7 @@ Usage: walk_screens.py PROGRAM WORK_DIR PASSWORD_STORE
 """
 
 import os
+import select
 import shutil
 import subprocess
 import sys
@@ -43,7 +44,9 @@ def wait_for(what, find, seconds=WAIT_SECONDS, required=True):
             found = None
         if found:
             return found
-        time.sleep(POLL_SECONDS)
+        # select() rather than time.sleep(): under libfaketime (the suite's runs at other dates)
+        # Python's sleep on the monotonic clock fails with EINVAL.
+        select.select([], [], [], POLL_SECONDS)
     if required:
         fail(what + " did not come within %d s" % seconds)
     return None
