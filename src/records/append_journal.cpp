@@ -1,11 +1,11 @@
 #include "records/append_journal.h"
 
 #include "records/file_lock.h"
+#include "records/whole_file_save.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -80,17 +80,14 @@ std::optional<qint64> cutBackTo(qint64 bytes, const Entry& entry) {
 }
 
 void begin(const QString& recordFile, const QFile& open, const Entry& entry) {
-    QSaveFile note(pathFor(recordFile));
-    if (!note.open(QIODevice::WriteOnly))
-        throw RecordFileError("cannot write journal");
-    note.write(QStringLiteral("vestrano-append-1 %1 %2 %3 %4\n")
-                   .arg(entry.oldCount)
-                   .arg(entry.added)
-                   .arg(entry.recordSize)
-                   .arg(fileIdOf(open))
-                   .toLatin1());
-    // QSaveFile syncs the new file before putting it in place; the folder makes the name last.
-    if (!note.commit())
+    const QByteArray note = QStringLiteral("vestrano-append-1 %1 %2 %3 %4\n")
+                                .arg(entry.oldCount)
+                                .arg(entry.added)
+                                .arg(entry.recordSize)
+                                .arg(fileIdOf(open))
+                                .toLatin1();
+    // The save routine syncs the note before putting it in place; the folder makes the name last.
+    if (!saveWholeFile(pathFor(recordFile), note))
         throw RecordFileError("cannot write journal");
     syncFolder(QFileInfo(recordFile).absolutePath());
 }

@@ -1,5 +1,6 @@
 #include "support/cost_fixtures.h"
 #include "support/record_fixtures.h"
+#include "support/required_tool.h"
 #include "support/test_registry.h"
 
 #include "import/import_command.h"
@@ -90,8 +91,7 @@ private slots:
     // rows or none once it next runs; importing again then gives exactly one copy.
     void killedProgram_leavesAllOrNone() {
         const QString program = qEnvironmentVariable("VESTRANO_TEST_BINARY_DIR") + QStringLiteral("/vestrano");
-        if (!QFile::exists(program))
-            QSKIP("the program is not built beside the tests");
+        VESTRANO_REQUIRE_TOOL(QFile::exists(program), "the program built beside the tests");
         constexpr int kRows = 10000;
         QByteArray csv = "Data;Marca;Modello;Targa;Causale;Importo\n";
         for (int i = 0; i < kRows; ++i)

@@ -1,6 +1,8 @@
 #include "support/cost_fixtures.h"
 #include "support/record_fixtures.h"
+#include "support/required_tool.h"
 #include "support/test_registry.h"
+#include "support/test_seams.h"
 
 #include "app/clock.h"
 #include "program/command_line.h"
@@ -99,7 +101,7 @@ private slots:
         command_line::VerbRequest request{dir, target, {}, nullptr};
         if (!what.isEmpty())
             request = {dir, what, {target}, nullptr};
-        const SystemClock clock;
+        const FixedClock clock;
         request.clock = &clock;
         const int code = command_line::runVerb(verbNamed(verb), request);
 
@@ -118,8 +120,7 @@ private slots:
     // it does not kill the program.
     void verb_underAFileSizeLimit_failsWithAReason() {
         const QString program = qEnvironmentVariable("VESTRANO_TEST_BINARY_DIR") + QStringLiteral("/vestrano");
-        if (!QFile::exists(program))
-            QSKIP("the program is not built beside the tests");
+        VESTRANO_REQUIRE_TOOL(QFile::exists(program), "the program built beside the tests");
         QTemporaryDir data;
         // Deadlines from the machine's today (the real program reads its clock), weeks ahead.
         const QString due = QDate::currentDate().addDays(30).toString(QStringLiteral("dd/MM/yyyy"));
