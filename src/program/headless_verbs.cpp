@@ -29,8 +29,9 @@ const std::vector<HeadlessVerb>& headlessVerbs() {
              QTextStream err(stderr);
              return backup::runVerifyCommand(request.value, out, err);
          }},
-        {QStringLiteral("restore"), QStringLiteral("ARCHIVIO"),
-         QStringLiteral("rimette la cartella dei dati com'era nel backup ARCHIVIO ed esce"),
+        {QStringLiteral("restore"), QStringLiteral("ARCHIVIO|CARTELLA"),
+         QStringLiteral("rimette la cartella dei dati com'era nel backup ARCHIVIO, o nella CARTELLA messa da parte "
+                        "prima di un ripristino, ed esce"),
          [](const VerbRequest& request) {
              QTextStream out(stdout);
              QTextStream err(stderr);
