@@ -6,7 +6,10 @@
 #include "app/formats.h"
 #include "ui/gradient.h"
 
+#include <QAbstractItemView>
 #include <QCalendarWidget>
+#include <QDateEdit>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -45,8 +48,20 @@ DateCalendarDialog::DateCalendarDialog(AppContext& ctx, QWidget* opener, const Q
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     m_calendar->setGridVisible(false);
     m_calendar->setSelectedDate(ctx.clock->today());
-    // A typed date is taken when Return says so, never after a pause the user cannot see.
-    m_calendar->setDateEditAcceptDelay(24 * 60 * 60 * 1000);
+    // Typing a date opens our own editor: Qt's shows the year in two digits, the card keeps four.
+    m_calendar->setDateEditEnabled(false);
+    m_typed = new QDateEdit(m_calendar);
+    m_typed->setObjectName(QStringLiteral("txtDataDigitata"));
+    m_typed->setAccessibleName(QStringLiteral("Data digitata"));
+    m_typed->setLocale(m_calendar->locale());
+    m_typed->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    m_typed->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    m_typed->setAlignment(Qt::AlignCenter);
+    m_typed->setGeometry(56, 84, 121, 28);
+    m_typed->hide();
+    m_typed->installEventFilter(this);
+    if (auto* days = m_calendar->findChild<QAbstractItemView*>())
+        days->installEventFilter(this);
 
     auto* importButton = new QPushButton(QStringLiteral("Importa"), this);
     importButton->setObjectName(QStringLiteral("btnImportaData"));
@@ -85,6 +100,39 @@ void DateCalendarDialog::import() {
         return;
     m_import(formats::date(m_calendar->selectedDate()));
     close();
+}
+
+bool DateCalendarDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return DialogScreen::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (watched == m_typed) {
+        // A typed date is taken when Return says so, never after a pause the user cannot see.
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            m_calendar->setSelectedDate(m_typed->date());
+            closeTypedDate();
+            import();
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape) {
+            closeTypedDate();
+            return true;
+        }
+    } else if (key->key() >= Qt::Key_0 && key->key() <= Qt::Key_9 && !m_typed->isVisible()) {
+        m_typed->setDate(m_calendar->selectedDate());
+        m_typed->show();
+        m_typed->setFocus(Qt::OtherFocusReason);
+        m_typed->setSelectedSection(QDateTimeEdit::DaySection);
+        QKeyEvent again(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
+        QCoreApplication::sendEvent(m_typed, &again);
+        return true;
+    }
+    return DialogScreen::eventFilter(watched, event);
+}
+
+void DateCalendarDialog::closeTypedDate() {
+    m_typed->hide();
+    m_calendar->setFocus(Qt::OtherFocusReason);
 }
 
 void DateCalendarDialog::paintEvent(QPaintEvent*) {

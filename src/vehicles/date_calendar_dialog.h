@@ -5,6 +5,7 @@
 #include <functional>
 
 class QCalendarWidget;
+class QDateEdit;
 class QLabel;
 
 // frmCalendario: picks a date for one of the five date fields of the vehicle card. lblMemory
@@ -23,11 +24,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void import();
+    void closeTypedDate();
 
     Import m_import;
     QCalendarWidget* m_calendar = nullptr;
+    QDateEdit* m_typed = nullptr;
     QLabel* m_mark = nullptr;
 };

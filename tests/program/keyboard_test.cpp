@@ -282,22 +282,34 @@ private slots:
             app.screen(screen)->close();
     }
 
-    // Return on the chosen day imports it, like "Importa".
+    // Return on the chosen day, or after a typed date, imports it like "Importa", year in four digits.
+    void calendar_returnImportsTheChosenDay_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("imported");
+        QTest::newRow("arrow") << QString() << QStringLiteral("06/03/2031");
+        QTest::newRow("typed date") << QStringLiteral("17081998") << QStringLiteral("17/08/1998");
+    }
     void calendar_returnImportsTheChosenDay() {
+        QFETCH(QString, typed);
+        QFETCH(QString, imported);
         AppHarness app;
         app.openArea(kCard);
-        QString imported;
-        (new DateCalendarDialog(app.context(), app.screen(kCard), QString(), [&imported](const QString& date) {
-            imported = date;
+        QString taken;
+        (new DateCalendarDialog(app.context(), app.screen(kCard), QString(), [&taken](const QString& date) {
+            taken = date;
         }))->present();
         QWidget* dialog = app.screen(QStringLiteral("frmCalendario"));
         AppHarness::activate(dialog);
         auto* calendar = app.control<QCalendarWidget>(QStringLiteral("frmCalendario"),
                                                       QStringLiteral("calAppuntamenti"));
         calendar->setSelectedDate(QDate(2031, 3, 5));
-        QTest::keyClick(AppHarness::focused(), Qt::Key_Right);
+        if (typed.isEmpty())
+            QTest::keyClick(AppHarness::focused(), Qt::Key_Right);
+        else
+            for (QChar c : typed)
+                QTest::keyClick(AppHarness::focused(), c.toLatin1());
         QTest::keyClick(AppHarness::focused(), Qt::Key_Return);
-        QCOMPARE(imported, QStringLiteral("06/03/2031"));
+        QCOMPARE(taken, imported);
         QTRY_VERIFY(!app.screen(QStringLiteral("frmCalendario")));
     }
 
