@@ -234,9 +234,9 @@ void ImportDialog::importRows() {
         });
         if (!written)
             return;
-    } catch (const RecordFileError&) {
+    } catch (const RecordFileError& error) {
         m_ctx.dialogs->notice(this, NoticeKind::Error,
-                              shared_messages::accessFailureIn(m_ctx.programDir) +
+                              shared_messages::accessFailureIn(m_ctx.programDir, error.systemError()) +
                                   QStringLiteral("\n\r\n\rNessuna riga è stata importata."));
         return;
     }

@@ -19,10 +19,10 @@ using C = TSchedaCosto;
 using V = TSchedaVeicolo;
 const QString kCard = QStringLiteral("frmAutoparco");
 const QString kImport = QStringLiteral("frmImporta");
-const QString kAccess = QStringLiteral(
+const QString kDiskFullNothingImported = QStringLiteral(
     "Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\rAccertarsi di possedere i "
-    "privilegi di scrittura nella cartella di installazione del programma.\n\r\n\rNessuna riga è "
-    "stata importata.");
+    "privilegi di scrittura nella cartella di installazione del programma.\n\r\n\rMotivo: spazio su disco "
+    "esaurito: il file supera la dimensione consentita.\n\r\n\rNessuna riga è stata importata.");
 
 QString writeCsv(AppHarness& app, const QByteArray& bytes) {
     const QString path = app.path(QStringLiteral("import.csv"));
@@ -121,7 +121,7 @@ private slots:
             FileSizeLimit full(before.size() + 300 * V::kRecordSize);
             AppHarness::click(importButton(app));
         }
-        QCOMPARE(app.dialogs().texts(), QStringList{kAccess});
+        QCOMPARE(app.dialogs().texts(), QStringList{kDiskFullNothingImported});
         QCOMPARE(app.dialogs().prompts().constFirst().kind, QStringLiteral("error"));
         QVERIFY(app.screen(kImport));
         QCOMPARE(fixtures::readFile(app.path(QStringLiteral("Parco_Automezzi.pro"))), before);
