@@ -187,6 +187,12 @@ ArchiveCheck checkArchive(ArchiveReader& archive, Progress* progress) {
 }
 
 ArchiveCheck checkArchive(const QString& archivePath, Progress* progress) {
+    // libzip would call a folder an internal error; say what it is.
+    if (QFileInfo(archivePath).isDir()) {
+        ArchiveCheck check;
+        check.problem = QStringLiteral("è una cartella, non un archivio di backup");
+        return check;
+    }
     ArchiveReader archive(archivePath);
     if (progress) {
         qint64 total = 0;

@@ -174,8 +174,10 @@ void BackupScreen::updateButtons() {
     const QModelIndexList chosen = m_grid->selectionModel()->selectedRows();
     m_restoreButton->setEnabled(idle && !m_loading && !chosen.isEmpty() &&
                                 m_backups.value(chosen.first().row()).readable);
-    // An unreadable archive can be checked too: the check says what is wrong with it.
-    m_verifyButton->setEnabled(idle && !m_loading && !chosen.isEmpty());
+    // An unreadable archive can be checked too: the check says what is wrong with it. A folder set
+    // aside before a restore is plain files with no check list: nothing to verify.
+    m_verifyButton->setEnabled(idle && !m_loading && !chosen.isEmpty() &&
+                               !m_backups.value(chosen.first().row()).isFolder);
 }
 
 void BackupScreen::done(int result) {

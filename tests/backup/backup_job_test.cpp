@@ -440,6 +440,10 @@ private slots:
                                    << QStringLiteral("Impossibile leggere il backup %1: il file non è un archivio "
                                                      "zip integro.")
                                           .arg(name);
+        QTest::newRow("a folder") << "folder" << 1
+                                  << QStringLiteral("Impossibile leggere il backup %1: è una cartella, non un "
+                                                    "archivio di backup.")
+                                         .arg(name);
     }
     void verify_tellsSoundFromDamaged() {
         QFETCH(QString, damage);
@@ -458,7 +462,8 @@ private slots:
             return *std::find_if(files.begin(), files.end(), [&name](const Entry& e) { return e.name == name; });
         };
         QString archive;
-        if (damage.isEmpty() || damage == QLatin1String("crc") || damage == QLatin1String("truncated")) {
+        if (damage.isEmpty() || damage == QLatin1String("crc") || damage == QLatin1String("truncated") ||
+            damage == QLatin1String("folder")) {
             const Outcome taken = takeBackup(dir, kNow.addDays(-2));
             QVERIFY2(taken.ok, qPrintable(taken.error));
             archive = taken.path;
@@ -491,6 +496,9 @@ private slots:
             fixtures::writeFile(archive, bytes);
         } else if (damage == QLatin1String("truncated")) {
             fixtures::writeFile(archive, fixtures::readFile(archive).left(30000));
+        } else if (damage == QLatin1String("folder")) {
+            QVERIFY(QFile::remove(archive));
+            QVERIFY(QDir().mkpath(archive));
         }
 
         const std::optional<QString> problem = verifyArchive(archive);

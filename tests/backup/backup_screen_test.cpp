@@ -322,8 +322,12 @@ private slots:
         QTRY_VERIFY(!screen->isLoading());
         QCOMPARE(grid->model()->index(1, 6).data().toString(), QStringLiteral("prima di un ripristino"));
         QCOMPARE(grid->model()->index(1, 2).data().toString(), QStringLiteral("1"));
+        auto* verify = screen->findChild<QWidget*>(QStringLiteral("cmdVerifica"));
+        grid->selectRow(0);
+        QVERIFY(verify->isEnabled());
         app.dialogs().clear();
         grid->selectRow(1);
+        QVERIFY(!verify->isEnabled()); // plain files, no check list to verify against
         app.dialogs().queue(true);
         AppHarness::click(restore);
         app.program().backups().waitForEnd();
