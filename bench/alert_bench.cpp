@@ -85,7 +85,7 @@ int main(int argc, char* argv[]) {
     });
     const double calendarScan = medianMs(runs, {}, [&] {
         VehicleFile file(app.dir());
-        events = calendar::deadlineEvents(file, today).size();
+        events = calendar::deadlineEvents(file).size();
     });
     std::printf("%-44s %8.2f ms  (%zu rows)\n", "scan: one deadline list (bollo)", listScan, listRows);
     std::printf("%-44s %8.2f ms  (%zu rows)  %.2f x the list\n", "scan: reminder, four kinds, sorted", alertScan,

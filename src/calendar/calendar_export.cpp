@@ -23,8 +23,9 @@ void exportFromMenu(AppContext& ctx, QWidget* menu) {
     QByteArray content;
     int events = 0;
     try {
+        const QList<DueMaintenanceRow> maintenance = plannedMaintenance(ctx.programDir, ctx.clock->today());
         VehicleFile vehicles(ctx.programDir);
-        content = deadlineCalendar(vehicles, ctx.clock->now(), &events);
+        content = deadlineCalendar(vehicles, maintenance, ctx.clock->now(), &events);
         vehicles.close();
     } catch (const RecordFileError&) {
         ctx.dialogs->notice(menu, NoticeKind::Warning, shared_messages::accessFailureIn(ctx.programDir));
@@ -39,7 +40,7 @@ void exportFromMenu(AppContext& ctx, QWidget* menu) {
                                 .arg(QLatin1String(kFileName), reason));
         return;
     }
-    if (ctx.dialogs->question(menu, QStringLiteral("Il file %1 con %2 da oggi in poi è stato salvato nella cartella "
+    if (ctx.dialogs->question(menu, QStringLiteral("Il file %1 con %2 è stato salvato nella cartella "
                                                    "del programma.\r\n\r\nVuoi aprirlo ora con il calendario?")
                                         .arg(QLatin1String(kFileName), countText(events))))
         ctx.shell->open(path);
@@ -61,7 +62,7 @@ int exportToFile(const QString& dataDir, const QString& target, const QDateTime&
         if (!QFileInfo(vehiclesPath).isFile() || !file->open(QIODevice::ReadOnly))
             throw RecordFileError("cannot open");
         RecordFile vehicles(std::move(file), TSchedaVeicolo::kRecordSize);
-        content = deadlineCalendar(vehicles, now, &events);
+        content = deadlineCalendar(vehicles, plannedMaintenance(dataDir, now.date()), now, &events);
     } catch (const RecordFileError&) {
         message = QStringLiteral("vestrano: impossibile leggere l'archivio dei veicoli %1")
                       .arg(QDir::toNativeSeparators(vehiclesPath));

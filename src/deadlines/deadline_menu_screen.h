@@ -13,6 +13,10 @@ public:
 
     void openList(deadlines::Kind kind);
 
+signals:
+    // "Manutenzioni in scadenza": the list lives with the maintenance plans, above this floor.
+    void maintenanceListRequested();
+
 protected:
     void onShow() override;
 

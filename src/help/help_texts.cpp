@@ -28,8 +28,8 @@ const char* const kCostsFirst =
 } // namespace
 
 QList<Topic> allTopics() {
-    return {Topic::MainMenu,   Topic::VehicleCard, Topic::VehicleExport, Topic::Deadlines, Topic::Costs,
-            Topic::CostExport, Topic::CostSummary, Topic::Statistics,    Topic::Backup};
+    return {Topic::MainMenu, Topic::VehicleCard, Topic::VehicleExport, Topic::Deadlines,  Topic::Maintenance,
+            Topic::Costs,    Topic::CostExport,  Topic::CostSummary,   Topic::Statistics, Topic::Backup};
 }
 
 QString title(Topic topic) {
@@ -40,6 +40,8 @@ QString title(Topic topic) {
         return QStringLiteral("App Parco Automezzi");
     case Topic::Deadlines:
         return QStringLiteral("App Scadenze Imminenti");
+    case Topic::Maintenance:
+        return QStringLiteral("Manutenzione e chilometri");
     case Topic::Costs:
         return QStringLiteral("App Costi sostenuti");
     case Topic::CostSummary:
@@ -185,6 +187,37 @@ QString text(Topic topic) {
             "successivo con la stessa intestazione. Si importano al massimo 200 colonne e 50.000 righe per "
             "volta.",
         });
+    case Topic::Maintenance:
+        return paragraphs({
+            "Il pulsante Manutenzione della scheda del veicolo apre il piano di manutenzione di quel veicolo: "
+            "ogni voce (tagliando, cambio gomme, distribuzione, revisione, bollo, assicurazione o una voce propria) "
+            "si ripete ogni tanti chilometri, ogni tanti mesi o al primo dei due limiti, per esempio \"ogni 30.000 "
+            "km o 12 mesi\". Per ogni voce il piano riporta l'intervallo, l'ultima volta che è stata fatta, la "
+            "prossima scadenza e quanti chilometri o giorni mancano; le voci sono ordinate dalla più vicina.",
+            "Le quattro scadenze della scheda (revisione, tagliando, assicurazione, bollo) compaiono sempre nel "
+            "piano con la data scritta sulla scheda. Aggiungi apre una nuova voce: scegliendone una dall'elenco "
+            "si compilano gli intervalli consigliati, che si possono cambiare; scrivendo un nome proprio si crea "
+            "una voce nuova. Il preavviso (in chilometri o in giorni) dice quanto prima la voce deve comparire tra "
+            "le manutenzioni in scadenza. Modifica cambia la voce scelta, Rimuovi la toglie dal piano (gli "
+            "interventi già fatti restano nello storico).",
+            "Fatto (oppure Invio o un doppio clic sulla voce) registra l'intervento: la data, i chilometri letti "
+            "sul contachilometri, il costo se si vuole e una nota. Il costo diventa anche una voce dei costi "
+            "sostenuti dell'anno dell'intervento, con la causale giusta (Revisione, Tagliando, Assicurazione, "
+            "Bollo, Manutenzione ordinaria...). Per le scadenze della scheda il programma propone la prossima data "
+            "(la revisione dopo 2 anni, 4 la prima volta dall'immatricolazione; bollo e assicurazione dopo un "
+            "anno), che si può correggere, e la scrive sulla scheda. Sotto il piano compare lo storico degli "
+            "interventi fatti, dal più recente.",
+            "I chilometri di ogni veicolo vengono dalle letture: ogni volta che si salva una scheda con un nuovo "
+            "valore di Chilometri percorsi e Data lettura, ogni rifornimento e ogni intervento con i chilometri "
+            "aggiungono una lettura. Una lettura più bassa di una precedente, o un salto che nessun veicolo può "
+            "fare, viene segnalata prima di registrarla. Dalla media dei chilometri al giorno delle letture "
+            "recenti il programma stima quando ogni voce raggiungerà i suoi chilometri: quelle date sono indicate "
+            "con \"circa\".",
+            "Il pulsante Manutenzioni in scadenza del menu delle scadenze elenca, per tutto il parco, le voci già "
+            "scadute o entro il loro preavviso, dalla più vicina, con i chilometri o i giorni che mancano; "
+            "l'elenco si può stampare e la finestra si può ingrandire. Le stesse voci compaiono nel promemoria "
+            "all'ingresso nel programma e nel calendario esportato, con la data stimata.",
+        });
     case Topic::Deadlines:
         return paragraphs({
             "L'app Scadenze Imminenti consente di monitorare, per ciascun veicolo, le scadenze relative alla "
@@ -197,7 +230,8 @@ QString text(Topic topic) {
             "Il pulsante Stampa stampa l'elenco visualizzato, con la data di stampa a piè di pagina; il pulsante "
             "Chiudi riporta al menu delle scadenze.",
             "Il pulsante Esporta calendario salva nella cartella del programma il file Scadenze.ics con tutte le "
-            "scadenze dei veicoli da oggi in poi, ciascuna come evento di un giorno intero con un avviso 7 giorni "
+            "scadenze dei veicoli, comprese quelle già trascorse e non ancora rinnovate, e le voci dei piani di "
+            "manutenzione con la loro data prevista, ciascuna come evento di un giorno intero con un avviso 7 giorni "
             "prima; il titolo dell'evento riporta il tipo di scadenza, la targa, la marca e il modello (per esempio "
             "\"Revisione AB123CD (Fiat Ducato)\"), la descrizione l'autista e il suo telefono. Dopo il salvataggio "
             "il programma chiede se aprire subito il file con il calendario del computer. Il file si può importare "

@@ -16,6 +16,7 @@ enum class Topic {
     MainMenu,
     VehicleCard,
     Deadlines,
+    Maintenance,
     Costs,
     CostSummary,
     Statistics,
