@@ -13,11 +13,13 @@ namespace odometer_check {
 // No vehicle covers more than this in a day, on average between two readings.
 inline constexpr qint64 kMostKmPerDay = 2000;
 
-// The question to ask (Italian, ending with "?") when `next` is lower than a reading of the
-// same vehicle on an earlier or the same day, or when it goes up more than a vehicle can travel
-// since the last reading before it; nullopt when the reading is plausible. Removed readings in
-// `earlier` count for nothing.
-std::optional<QString> odometerQuestion(const QList<OdometerReading>& earlier, const OdometerReading& next);
+// What is odd about `next` beside the same vehicle's other readings, as the middle of an Italian
+// sentence: lower than a reading of an earlier or the same day, higher than a reading of a later
+// day, or further on than a vehicle can travel since the last reading before it. nullopt when it
+// is plausible. Removed readings count for nothing.
+std::optional<QString> odometerDoubt(const QList<OdometerReading>& others, const OdometerReading& next);
+// The doubt as the question to ask before storing the reading ("... Registrarla lo stesso?").
+std::optional<QString> odometerQuestion(const QList<OdometerReading>& others, const OdometerReading& next);
 
 } // namespace odometer_check
 

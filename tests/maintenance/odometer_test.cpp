@@ -41,11 +41,15 @@ private slots:
             << history << reading("01/03/2026", 14999)
             << QStringLiteral("La lettura di 14.999 km è più bassa di quella del 01/03/2026 (15.000 km). Registrarla "
                               "lo stesso?");
+        QTest::newRow("a late entry above a later reading")
+            << history << reading("01/02/2026", 16000)
+            << QStringLiteral("La lettura di 16.000 km è più alta di quella del 01/03/2026, successiva (15.000 km). "
+                              "Registrarla lo stesso?");
         QTest::newRow("a late entry between two readings fits") << history << reading("01/02/2026", 12000) << QString();
         QTest::newRow("a jump no vehicle makes")
             << history << reading("03/03/2026", 150000)
-            << QStringLiteral("Dal 01/03/2026 (15.000 km) il veicolo avrebbe percorso 135.000 km in 2 giorni: è un "
-                              "salto che nessun veicolo fa. Registrare lo stesso la lettura?");
+            << QStringLiteral("Dal 01/03/2026 (15.000 km) il veicolo avrebbe percorso 135.000 km in 2 giorni, un "
+                              "salto che nessun veicolo fa. Registrarla lo stesso?");
         QTest::newRow("a long day's drive") << history << reading("02/03/2026", 16900) << QString();
         OdometerReading removed = reading("01/02/2026", 90000);
         removed.removed = true;
