@@ -12,6 +12,7 @@
 #include "vehicles/vehicle_file.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -40,8 +41,7 @@ std::optional<deadlines::Kind> deadlineKindOf(CardDeadline deadline) {
 
 } // namespace
 
-DueAlertScreen::DueAlertScreen(AppContext& ctx, QWidget* mainMenu, alerts::DueList due,
-                               QList<DueMaintenanceRow> maintenance)
+DueAlertScreen::DueAlertScreen(AppContext& ctx, QWidget* mainMenu, alerts::DueList due, DueMaintenance maintenance)
     : DialogScreen(ctx, mainMenu, QStringLiteral("frmPromemoriaScadenze"),
                    QStringLiteral(" Vestrano 3.0 - Promemoria scadenze"), Window::FixedCentred, QSize(860, 584)) {
     setGradient(QColor(0x46, 0x82, 0xB4));
@@ -75,7 +75,7 @@ DueAlertScreen::DueAlertScreen(AppContext& ctx, QWidget* mainMenu, alerts::DueLi
     table->verticalHeader()->setDefaultSectionSize(24);
     table->horizontalHeader()->setFont(fonts::verdana(10, QFont::Bold));
     table->horizontalHeader()->setStretchLastSection(true);
-    const int widths[] = {120, 260, 130, 110};
+    const int widths[] = {110, 210, 140, 150};
     for (int c = 0; c < int(std::size(widths)); ++c)
         table->setColumnWidth(c, widths[c]);
 
@@ -118,8 +118,16 @@ void remindOnEntering(AppContext& ctx, QWidget* mainMenu) {
         return;
     }
     QList<DueMaintenanceRow> maintenance;
+    QHash<qint64, QString> vehicles;
     try {
         maintenance = due_maintenance::collectDue(ctx.programDir, today);
+        // The make and model of the few cards with an item due, read record by record.
+        VehicleFile file(ctx.programDir);
+        const qint64 count = file.count();
+        for (const DueMaintenanceRow& row : maintenance)
+            if (row.cardId <= count && !vehicles.contains(row.cardId))
+                vehicles.insert(row.cardId, deadlines::makeAndModel(file.readAt(row.cardId)));
+        file.close();
     } catch (const RecordFileError&) {
         // The deadlines are still worth showing.
     }
@@ -132,7 +140,7 @@ void remindOnEntering(AppContext& ctx, QWidget* mainMenu) {
         return kind && listed.contains({row.cardId, int(*kind)});
     });
     if (!due.items.empty() || !maintenance.isEmpty())
-        (new DueAlertScreen(ctx, mainMenu, std::move(due), std::move(maintenance)))->present();
+        (new DueAlertScreen(ctx, mainMenu, std::move(due), {std::move(maintenance), std::move(vehicles)}))->present();
 }
 
 } // namespace alerts

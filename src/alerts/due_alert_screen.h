@@ -1,7 +1,6 @@
 #pragma once
 
-#include "alerts/due_items.h"
-#include "maintenance/due_maintenance.h"
+#include "alerts/due_table_model.h"
 #include "ui/dialog_screen.h"
 
 class DueTableModel;
@@ -11,7 +10,7 @@ class DueTableModel;
 class DueAlertScreen : public DialogScreen {
     Q_OBJECT
 public:
-    DueAlertScreen(AppContext& ctx, QWidget* mainMenu, alerts::DueList due, QList<DueMaintenanceRow> maintenance = {});
+    DueAlertScreen(AppContext& ctx, QWidget* mainMenu, alerts::DueList due, DueMaintenance maintenance = {});
 
     const DueTableModel& rows() const { return *m_rows; }
 

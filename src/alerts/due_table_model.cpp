@@ -8,13 +8,12 @@
 
 #include <algorithm>
 
-DueTableModel::DueTableModel(alerts::DueList due, const QDate& today, QList<DueMaintenanceRow> maintenance,
-                             QObject* parent)
+DueTableModel::DueTableModel(alerts::DueList due, const QDate& today, DueMaintenance maintenance, QObject* parent)
     : QAbstractTableModel(parent), m_due(std::move(due)), m_today(today), m_maintenance(std::move(maintenance)) {
-    m_rows.reserve(m_due.items.size() + std::size_t(m_maintenance.size()));
+    m_rows.reserve(m_due.items.size() + std::size_t(m_maintenance.rows.size()));
     for (std::size_t i = 0; i < m_due.items.size(); ++i)
         m_rows.push_back({false, int(i)});
-    for (qsizetype i = 0; i < m_maintenance.size(); ++i)
+    for (qsizetype i = 0; i < m_maintenance.rows.size(); ++i)
         m_rows.push_back({true, int(i)});
     // Both lists come soonest first; on one day the card deadlines come first.
     std::stable_sort(m_rows.begin(), m_rows.end(), [this](const Row& a, const Row& b) {
@@ -26,7 +25,7 @@ QDate DueTableModel::dateOf(bool maintenance, int index) const {
     if (!maintenance)
         return m_due.items[std::size_t(index)].date;
     // Passed by km with no pace to date it: as urgent as today.
-    const QDate date = m_maintenance[index].dueDate;
+    const QDate date = m_maintenance.rows[index].dueDate;
     return date.isValid() ? date : m_today;
 }
 
@@ -41,12 +40,12 @@ int DueTableModel::columnCount(const QModelIndex& parent) const {
 QString DueTableModel::text(int row, int column) const {
     const Row& r = m_rows[std::size_t(row)];
     if (r.maintenance) {
-        const DueMaintenanceRow& m = m_maintenance[r.index];
+        const DueMaintenanceRow& m = m_maintenance.rows[r.index];
         switch (column) {
         case Plate:
             return m.plate;
         case Vehicle:
-            return {};
+            return m_maintenance.vehicles.value(m.cardId);
         case Kind:
             return m.item;
         case Date:
@@ -79,7 +78,7 @@ QVariant DueTableModel::data(const QModelIndex& index, int role) const {
         return text(index.row(), index.column());
     // What has already passed stands out from what is still to come.
     const Row& r = m_rows[std::size_t(index.row())];
-    const bool passed = r.maintenance ? m_maintenance[r.index].overdue : dateOf(false, r.index) < m_today;
+    const bool passed = r.maintenance ? m_maintenance.rows[r.index].overdue : dateOf(false, r.index) < m_today;
     if (role == Qt::ForegroundRole && passed)
         return QColor(0xB0, 0x10, 0x10);
     return {};

@@ -4,6 +4,13 @@
 #include "maintenance/due_maintenance.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
+
+// The plan items due, with the make and model of their cards by card id.
+struct DueMaintenance {
+    QList<DueMaintenanceRow> rows;
+    QHash<qint64, QString> vehicles;
+};
 
 // The reminder's rows: plate, make and model, which deadline or maintenance item, its date and
 // how far it is; the card deadlines and the plan items together, soonest first.
@@ -12,8 +19,7 @@ class DueTableModel : public QAbstractTableModel {
 public:
     enum Column { Plate, Vehicle, Kind, Date, When, ColumnCount };
 
-    DueTableModel(alerts::DueList due, const QDate& today, QList<DueMaintenanceRow> maintenance = {},
-                  QObject* parent = nullptr);
+    DueTableModel(alerts::DueList due, const QDate& today, DueMaintenance maintenance = {}, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -36,6 +42,6 @@ private:
 
     alerts::DueList m_due;
     QDate m_today;
-    QList<DueMaintenanceRow> m_maintenance;
+    DueMaintenance m_maintenance;
     std::vector<Row> m_rows;
 };

@@ -86,7 +86,7 @@ MaintenancePlanScreen::MaintenancePlanScreen(AppContext& ctx, QWidget* opener, q
     screen_parts::box(panel, QStringLiteral("shpPiano"), QRect(20, 84, 862, 250), kOrange);
     m_plan = new PlanModel(this);
     m_planGrid = maintenance_table::make(panel, QStringLiteral("grdPiano"), QRect(25, 89, 852, 240), m_plan,
-                                         {170, 190, 190, 130});
+                                         {150, 180, 170, 130});
     m_planGrid->setAccessibleName(QStringLiteral("Piano di manutenzione"));
 
     struct Command {

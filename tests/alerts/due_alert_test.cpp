@@ -125,8 +125,9 @@ private slots:
         plan.add(oil);
         plan.add(service);
         logIn(app);
-        QCOMPARE(shownRows(app), (QStringList{"P1 | Fiat Ducato | Tagliando | 12/12/2026 | tra 2 giorni",
-                                              "P2 |  | Cambio olio | circa 17/12/2026 | tra 7 giorni, tra 700 km"}));
+        QCOMPARE(shownRows(app),
+                 (QStringList{"P1 | Fiat Ducato | Tagliando | 12/12/2026 | tra 2 giorni",
+                              "P2 | Fiat Ducato | Cambio olio | circa 17/12/2026 | tra 7 giorni, tra 700 km"}));
         QVERIFY(app.dialogs().prompts().isEmpty());
     }
 
