@@ -28,8 +28,9 @@ const char* const kCostsFirst =
 } // namespace
 
 QList<Topic> allTopics() {
-    return {Topic::MainMenu, Topic::VehicleCard, Topic::VehicleExport, Topic::Deadlines,  Topic::Maintenance,
-            Topic::Costs,    Topic::CostExport,  Topic::CostSummary,   Topic::Statistics, Topic::Backup};
+    return {Topic::MainMenu,    Topic::VehicleCard, Topic::VehicleExport, Topic::Deadlines,
+            Topic::Maintenance, Topic::Fuel,        Topic::Costs,         Topic::CostExport,
+            Topic::CostSummary, Topic::Statistics,  Topic::Backup};
 }
 
 QString title(Topic topic) {
@@ -54,6 +55,8 @@ QString title(Topic topic) {
         return QStringLiteral("Esportazione archivio costi sostenuti in Excel");
     case Topic::Backup:
         return QStringLiteral("Backup e ripristino");
+    case Topic::Fuel:
+        return QStringLiteral("Registro carburante");
     }
     return {};
 }
@@ -379,6 +382,24 @@ QString text(Topic topic) {
             "CARTELLA --backup. Il programma esegue un backup ed esce con il codice 0, oppure con il codice 1 e il "
             "motivo dell'errore. Allo stesso modo vestrano --verify-backup ARCHIVIO verifica un backup ed esce con il "
             "codice 0 se è integro, oppure con il codice 1 e il motivo per cui è danneggiato.",
+        });
+    case Topic::Fuel:
+        return paragraphs({
+            "Il pulsante Carburante della scheda di un veicolo apre il registro dei suoi rifornimenti: per ognuno la "
+            "data, i km segnati dal contachilometri, i litri, l'importo, se è stato fatto il pieno e il consumo in "
+            "litri ogni 100 km. Sotto l'elenco, un grafico mostra come è andato il consumo nel tempo.",
+            "Il consumo si calcola da un pieno al pieno successivo: i litri del secondo pieno, sommati a quelli dei "
+            "rifornimenti parziali fatti nel frattempo, divisi per i km percorsi tra i due pieni. Il primo pieno "
+            "serve solo da partenza, e i rifornimenti parziali non hanno un consumo proprio.",
+            "Per un nuovo rifornimento si scrivono la data (gg/mm/aaaa, oppure si sceglie dal calendario), i km, i "
+            "litri e l'importo, si indica se è stato fatto il pieno e si preme Registra (o Invio fino al pulsante). "
+            "Con la casella Registra anche nei costi, il rifornimento compare anche nel registro dei costi dell'anno "
+            "della sua data, con la causale Rifornimento carburante. Ogni rifornimento aggiunge anche una lettura "
+            "del contachilometri allo storico del veicolo.",
+            "Mentre si scrive, una riga in rosso avverte se il rifornimento sembra sbagliato: km che non superano "
+            "quelli del rifornimento precedente, o un consumo molto lontano da quello solito del veicolo (la metà in "
+            "più, o un terzo in meno). Al momento di registrare il programma chiede se procedere comunque. Il "
+            "pulsante Esporta in .xlsx salva l'elenco dei rifornimenti in una cartella di lavoro di Excel.",
         });
     }
     return {};

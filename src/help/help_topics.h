@@ -22,7 +22,8 @@ enum class Topic {
     Statistics,
     VehicleExport,
     CostExport,
-    Backup
+    Backup,
+    Fuel
 };
 
 // Paragraphs are separated by an empty line ("\r\n\r\n").

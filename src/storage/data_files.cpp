@@ -39,6 +39,7 @@ const std::vector<FileKind>& all() {
         {Kind::OdometerReadings, QString(), literal(kOdometerFileName), kOdometerRecordSize, true},
         {Kind::MaintenancePlan, QString(), literal(kMaintenancePlanFileName), kMaintenancePlanRecordSize, true},
         {Kind::Services, QString(), literal(kServiceFileName), kServiceRecordSize, true},
+        {Kind::FuelLog, QString(), literal(kFuelFileName), kFuelRecordSize, true},
         {Kind::ImportJournal, QString(), QStringLiteral("\\.vestrano-import-.+\\.journal"), 0, false},
     };
     return kinds;

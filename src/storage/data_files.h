@@ -22,6 +22,8 @@ inline constexpr const char* kServiceFileName = "Interventi.pro";
 inline constexpr int kOdometerRecordSize = 61;
 inline constexpr int kMaintenancePlanRecordSize = 152;
 inline constexpr int kServiceRecordSize = 393;
+inline constexpr const char* kFuelFileName = "Rifornimenti.pro";
+inline constexpr int kFuelRecordSize = 97;
 
 // ImportJournal: present only while an import writes a record file, or after one was cut short
 // until the next start or writer cuts the record file back (records/append_journal.h).
@@ -36,6 +38,7 @@ enum class Kind {
     OdometerReadings,
     MaintenancePlan,
     Services,
+    FuelLog,
 };
 
 struct FileKind {

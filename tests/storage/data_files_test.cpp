@@ -1,6 +1,7 @@
 #include "support/test_registry.h"
 
 #include "costs/cost_record.h"
+#include "fuel/fuel_log.h"
 #include "login/password_store.h"
 #include "maintenance/maintenance_item.h"
 #include "maintenance/odometer_reading.h"
@@ -34,6 +35,8 @@ private slots:
         QCOMPARE(data_files::kOdometerRecordSize, OdometerReading::layout().recordSize());
         QCOMPARE(data_files::kMaintenancePlanRecordSize, MaintenanceItem::layout().recordSize());
         QCOMPARE(data_files::kServiceRecordSize, ServiceRecord::layout().recordSize());
+        QCOMPARE(QLatin1String(data_files::kFuelFileName), QLatin1String(FuelLog::kFileName));
+        QCOMPARE(data_files::kFuelRecordSize, FuelEntry::layout().recordSize());
     }
 
     void kindOf_data() {
@@ -51,6 +54,7 @@ private slots:
         QTest::newRow("odometer readings") << "Letture_Km.pro" << int(Kind::OdometerReadings) << 61;
         QTest::newRow("maintenance plan") << "Piano_Manutenzione.pro" << int(Kind::MaintenancePlan) << 152;
         QTest::newRow("services") << "Interventi.pro" << int(Kind::Services) << 393;
+        QTest::newRow("fuel log") << "Rifornimenti.pro" << int(Kind::FuelLog) << 97;
         QTest::newRow("deeper folder") << "Documenti_Allegati/a/b.pdf" << -1 << 0;
         QTest::newRow("dot dot") << "Documenti_Allegati/.." << -1 << 0;
         QTest::newRow("empty name") << "Autoparco/" << -1 << 0;
