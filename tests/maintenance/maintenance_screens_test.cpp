@@ -121,6 +121,33 @@ private slots:
         QCOMPARE(app.visibleScreens(), QStringList{kCard});
     }
 
+    // On a stored card each button opens its window over the card, for that card.
+    void cardButtons_openTheVehicleLogs_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("manutenzione") << "btnManutenzione" << kPlan;
+        QTest::newRow("carburante") << "btnCarburante"
+                                    << "frmCarburante";
+    }
+    void cardButtons_openTheVehicleLogs() {
+        QFETCH(QString, button);
+        QFETCH(QString, window);
+        AppHarness app;
+        fixtures::writeVehicles(app.dir(), {ducato("AB123CD"), ducato("EF456GH")});
+        MaintenancePlan(app.dir()).add(item(2, "Cambio olio", 15000, 12, QDate(2026, 3, 1), 24000));
+        app.openArea(kCard);
+        AppHarness::click(app.control(kCard, QStringLiteral("cmdUltimo")));
+        AppHarness::click(app.control(kCard, button));
+        QWidget* opened = app.screen(window);
+        QVERIFY(opened);
+        QCOMPARE(opened->parentWidget(), app.screen(kCard));
+        if (window == kPlan) // the second card's item beside its four deadlines
+            QCOMPARE(tableRows(planGrid(app)).first(),
+                     QStringLiteral("Cambio olio | ogni 15.000 km o 12 mesi | 01/03/2026, 24.000 km | 01/03/2027 | "
+                                    "tra 81 giorni"));
+        QVERIFY(app.dialogs().prompts().isEmpty());
+    }
+
     // The card's four deadlines stand in the plan with the card's dates, beside the plan's own
     // items, soonest first, with what remains by km (projected from the readings) or by days.
     void plan_listsItemsSoonestFirst_withWhatRemains() {
