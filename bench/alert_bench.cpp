@@ -86,7 +86,7 @@ int main(int argc, char* argv[]) {
     });
     const double calendarScan = medianMs(runs, {}, [&] {
         RecordFile file(FileStorage::vehiclesPath(app.dir()), TSchedaVeicolo::kRecordSize);
-        events = calendar::deadlineEvents(file, today).size();
+        events = calendar::deadlineEvents(file).size();
     });
     std::printf("%-44s %8.2f ms  (%zu rows)\n", "scan: one deadline list (bollo)", listScan, listRows);
     std::printf("%-44s %8.2f ms  (%zu rows)  %.2f x the list\n", "scan: reminder, four kinds, sorted", alertScan,

@@ -13,18 +13,36 @@
 #include "vehicles/vehicle_record.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
 #include <QTableView>
 
 namespace {
 
 const QColor kOrange(0xFF, 0x8C, 0x00);
 
+std::optional<deadlines::Kind> deadlineKindOf(CardDeadline deadline) {
+    switch (deadline) {
+    case CardDeadline::None:
+        return std::nullopt;
+    case CardDeadline::Revisione:
+        return deadlines::Kind::Revisione;
+    case CardDeadline::Tagliando:
+        return deadlines::Kind::Tagliando;
+    case CardDeadline::Assicurazione:
+        return deadlines::Kind::Assicurazione;
+    case CardDeadline::Bollo:
+        return deadlines::Kind::Bollo;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
-DueAlertScreen::DueAlertScreen(AppContext& ctx, QWidget* mainMenu, alerts::DueList due)
+DueAlertScreen::DueAlertScreen(AppContext& ctx, QWidget* mainMenu, alerts::DueList due, DueMaintenance maintenance)
     : DialogScreen(ctx, mainMenu, QStringLiteral("frmPromemoriaScadenze"),
                    QStringLiteral(" Vestrano 3.0 - Promemoria scadenze"), Window::FixedCentred, QSize(860, 584)) {
     setGradient(QColor(0x46, 0x82, 0xB4));
@@ -37,12 +55,14 @@ DueAlertScreen::DueAlertScreen(AppContext& ctx, QWidget* mainMenu, alerts::DueLi
     screen_parts::picture(panel, QStringLiteral("icoAuto"), QRect(16, 10, 110, 62), art::car(QSize(110, 62)));
     screen_parts::picture(panel, QStringLiteral("icoTitolo"), QRect(140, 14, 676, 30),
                           art::strip(QSize(676, 30), QStringLiteral("PROMEMORIA SCADENZE"), kOrange, 18));
-    screen_parts::label(panel, QStringLiteral("lblIstruzioni"), QRect(140, 50, 676, 22),
-                        QStringLiteral("Scadenze già trascorse o in arrivo nei prossimi 7 giorni, dalla più vicina."),
-                        {fonts::verdana(10), QColor(0x8B, 0x45, 0x13)});
+    screen_parts::label(
+        panel, QStringLiteral("lblIstruzioni"), QRect(140, 50, 676, 22),
+        QStringLiteral("Scadenze già trascorse o in arrivo nei prossimi 7 giorni e manutenzioni da fare, "
+                       "dalla più vicina."),
+        {fonts::verdana(10), QColor(0x8B, 0x45, 0x13)});
 
     screen_parts::box(panel, QStringLiteral("shpLista"), QRect(16, 84, 800, 384), kOrange);
-    m_rows = new DueTableModel(std::move(due), ctx.clock->today(), this);
+    m_rows = new DueTableModel(std::move(due), ctx.clock->today(), std::move(maintenance), this);
     auto* table = new QTableView(panel);
     table->setObjectName(QStringLiteral("grdScadenze"));
     table->setGeometry(21, 89, 790, 374);
@@ -56,7 +76,7 @@ DueAlertScreen::DueAlertScreen(AppContext& ctx, QWidget* mainMenu, alerts::DueLi
     table->verticalHeader()->setDefaultSectionSize(24);
     table->horizontalHeader()->setFont(fonts::verdana(10, QFont::Bold));
     table->horizontalHeader()->setStretchLastSection(true);
-    const int widths[] = {120, 260, 130, 110};
+    const int widths[] = {110, 210, 140, 150};
     for (int c = 0; c < int(std::size(widths)); ++c)
         table->setColumnWidth(c, widths[c]);
 
@@ -87,16 +107,39 @@ namespace alerts {
 
 void remindOnEntering(AppContext& ctx, QWidget* mainMenu) {
     // Coming in must not create the vehicle file: with no file nothing is due.
+    const QDate today = ctx.clock->today();
     DueList due;
     try {
         const std::unique_ptr<RecordStore> file = ctx.stores().vehicles(Storage::Open::Existing);
-        due = collectDue(*file, ctx.clock->today());
+        due = collectDue(*file, today);
         file->close();
     } catch (const RecordFileError&) {
         return;
     }
-    if (!due.items.empty())
-        (new DueAlertScreen(ctx, mainMenu, std::move(due)))->present();
+    QList<DueMaintenanceRow> maintenance;
+    QHash<qint64, QString> vehicles;
+    try {
+        maintenance = due_maintenance::collectDue(ctx.programDir, today);
+        // The make and model of the few cards with an item due, read record by record.
+        const std::unique_ptr<RecordStore> file = ctx.stores().vehicles(Storage::Open::Existing);
+        const qint64 count = file->count();
+        for (const DueMaintenanceRow& row : maintenance)
+            if (row.cardId <= count && !vehicles.contains(row.cardId))
+                vehicles.insert(row.cardId, deadlines::makeAndModel(file->read(row.cardId)));
+        file->close();
+    } catch (const RecordFileError&) {
+        // The deadlines are still worth showing.
+    }
+    // A plan item that stands for a card deadline is listed once, as the card's deadline.
+    QSet<std::pair<qint64, int>> listed;
+    for (const DueItem& item : due.items)
+        listed.insert({item.position, int(item.kind)});
+    maintenance.removeIf([&listed](const DueMaintenanceRow& row) {
+        const std::optional<deadlines::Kind> kind = deadlineKindOf(row.cardDeadline);
+        return kind && listed.contains({row.cardId, int(*kind)});
+    });
+    if (!due.items.empty() || !maintenance.isEmpty())
+        (new DueAlertScreen(ctx, mainMenu, std::move(due), {std::move(maintenance), std::move(vehicles)}))->present();
 }
 
 } // namespace alerts

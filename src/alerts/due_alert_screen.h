@@ -1,16 +1,16 @@
 #pragma once
 
-#include "alerts/due_items.h"
+#include "alerts/due_table_model.h"
 #include "ui/dialog_screen.h"
 
 class DueTableModel;
 
-// frmPromemoriaScadenze: the deadlines that have passed or fall within 7 days, soonest first,
-// shown over the main menu when the user comes in.
+// frmPromemoriaScadenze: the deadlines that have passed or fall within 7 days, and the plan items
+// due or within their lead time, soonest first, shown over the main menu when the user comes in.
 class DueAlertScreen : public DialogScreen {
     Q_OBJECT
 public:
-    DueAlertScreen(AppContext& ctx, QWidget* mainMenu, alerts::DueList due);
+    DueAlertScreen(AppContext& ctx, QWidget* mainMenu, alerts::DueList due, DueMaintenance maintenance = {});
 
     const DueTableModel& rows() const { return *m_rows; }
 

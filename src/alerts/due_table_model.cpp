@@ -1,15 +1,36 @@
 #include "alerts/due_table_model.h"
 
 #include "app/formats.h"
+#include "maintenance/maintenance_texts.h"
 
 #include <QColor>
 #include <QStringList>
 
-DueTableModel::DueTableModel(alerts::DueList due, const QDate& today, QObject* parent)
-    : QAbstractTableModel(parent), m_due(std::move(due)), m_today(today) {}
+#include <algorithm>
+
+DueTableModel::DueTableModel(alerts::DueList due, const QDate& today, DueMaintenance maintenance, QObject* parent)
+    : QAbstractTableModel(parent), m_due(std::move(due)), m_today(today), m_maintenance(std::move(maintenance)) {
+    m_rows.reserve(m_due.items.size() + std::size_t(m_maintenance.rows.size()));
+    for (std::size_t i = 0; i < m_due.items.size(); ++i)
+        m_rows.push_back({false, int(i)});
+    for (qsizetype i = 0; i < m_maintenance.rows.size(); ++i)
+        m_rows.push_back({true, int(i)});
+    // Both lists come soonest first; on one day the card deadlines come first.
+    std::stable_sort(m_rows.begin(), m_rows.end(), [this](const Row& a, const Row& b) {
+        return dateOf(a.maintenance, a.index) < dateOf(b.maintenance, b.index);
+    });
+}
+
+QDate DueTableModel::dateOf(bool maintenance, int index) const {
+    if (!maintenance)
+        return m_due.items[std::size_t(index)].date;
+    // Passed by km with no pace to date it: as urgent as today.
+    const QDate date = m_maintenance.rows[index].dueDate;
+    return date.isValid() ? date : m_today;
+}
 
 int DueTableModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(m_due.items.size());
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
 }
 
 int DueTableModel::columnCount(const QModelIndex& parent) const {
@@ -17,7 +38,24 @@ int DueTableModel::columnCount(const QModelIndex& parent) const {
 }
 
 QString DueTableModel::text(int row, int column) const {
-    const alerts::DueItem& item = m_due.items[static_cast<std::size_t>(row)];
+    const Row& r = m_rows[std::size_t(row)];
+    if (r.maintenance) {
+        const DueMaintenanceRow& m = m_maintenance.rows[r.index];
+        switch (column) {
+        case Plate:
+            return m.plate;
+        case Vehicle:
+            return m_maintenance.vehicles.value(m.cardId);
+        case Kind:
+            return m.item;
+        case Date:
+            return maintenance_texts::dueDate(m.dueDate, m.projected);
+        case When:
+            return due_maintenance::remainingText(m);
+        }
+        return {};
+    }
+    const alerts::DueItem& item = m_due.items[std::size_t(r.index)];
     switch (column) {
     case Plate:
         return m_due.plate(item);
@@ -39,7 +77,9 @@ QVariant DueTableModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::DisplayRole)
         return text(index.row(), index.column());
     // What has already passed stands out from what is still to come.
-    if (role == Qt::ForegroundRole && m_due.items[static_cast<std::size_t>(index.row())].date < m_today)
+    const Row& r = m_rows[std::size_t(index.row())];
+    const bool passed = r.maintenance ? m_maintenance.rows[r.index].overdue : dateOf(false, r.index) < m_today;
+    if (role == Qt::ForegroundRole && passed)
         return QColor(0xB0, 0x10, 0x10);
     return {};
 }

@@ -24,8 +24,9 @@ void exportFromMenu(AppContext& ctx, QWidget* menu) {
     QByteArray content;
     int events = 0;
     try {
+        const QList<DueMaintenanceRow> maintenance = plannedMaintenance(ctx.programDir, ctx.clock->today());
         const std::unique_ptr<RecordStore> vehicles = ctx.stores().vehicles();
-        content = deadlineCalendar(*vehicles, ctx.clock->now(), &events);
+        content = deadlineCalendar(*vehicles, maintenance, ctx.clock->now(), &events);
         vehicles->close();
     } catch (const RecordFileError&) {
         ctx.dialogs->notice(menu, NoticeKind::Warning, shared_messages::accessFailureIn(ctx.programDir));
@@ -40,7 +41,7 @@ void exportFromMenu(AppContext& ctx, QWidget* menu) {
                                 .arg(QLatin1String(kFileName), reason));
         return;
     }
-    if (ctx.dialogs->question(menu, QStringLiteral("Il file %1 con %2 da oggi in poi è stato salvato nella cartella "
+    if (ctx.dialogs->question(menu, QStringLiteral("Il file %1 con %2 è stato salvato nella cartella "
                                                    "del programma.\r\n\r\nVuoi aprirlo ora con il calendario?")
                                         .arg(QLatin1String(kFileName), countText(events))))
         ctx.shell->open(path);
@@ -48,10 +49,20 @@ void exportFromMenu(AppContext& ctx, QWidget* menu) {
 
 int exportToFile(const QString& dataDir, const QString& target, const QDateTime& now, QString& message) {
     FileStorage storage(dataDir);
-    return exportToFile(storage, target, now, message);
+    QList<DueMaintenanceRow> maintenance;
+    try {
+        if (!target.isEmpty())
+            maintenance = plannedMaintenance(dataDir, now.date());
+    } catch (const RecordFileError&) {
+        message = QStringLiteral("vestrano: impossibile leggere l'archivio dei veicoli %1")
+                      .arg(QDir::toNativeSeparators(storage.describeVehicles()));
+        return 1;
+    }
+    return exportToFile(storage, maintenance, target, now, message);
 }
 
-int exportToFile(Storage& storage, const QString& target, const QDateTime& now, QString& message) {
+int exportToFile(Storage& storage, const QList<DueMaintenanceRow>& maintenance, const QString& target,
+                 const QDateTime& now, QString& message) {
     if (target.isEmpty()) {
         message = QStringLiteral("vestrano: manca il nome del file del calendario (--export-calendar FILE)");
         return 2;
@@ -62,7 +73,7 @@ int exportToFile(Storage& storage, const QString& target, const QDateTime& now, 
     int events = 0;
     try {
         const std::unique_ptr<RecordStore> vehicles = storage.vehicles(Storage::Open::ReadOnly);
-        content = deadlineCalendar(*vehicles, now, &events);
+        content = deadlineCalendar(*vehicles, maintenance, now, &events);
     } catch (const RecordFileError&) {
         message = QStringLiteral("vestrano: impossibile leggere l'archivio dei veicoli %1")
                       .arg(QDir::toNativeSeparators(storage.describeVehicles()));

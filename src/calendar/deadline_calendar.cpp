@@ -44,17 +44,42 @@ QString uid(int position, deadlines::Kind kind) {
         .arg(text::lowerAZ(QString::fromLatin1(deadlines::setup(kind).name)));
 }
 
-std::vector<ics::Event> deadlineEvents(RecordSource& vehicles, const QDate& today) {
+std::vector<ics::Event> deadlineEvents(RecordSource& vehicles) {
     std::vector<ics::Event> events;
     deadlines::scanDeadlines(vehicles, deadlines::kKinds, [&](const deadlines::Deadline& d) {
-        if (d.date >= today)
-            events.push_back({uid(d.position, d.kind), d.date, summary(d.record, d.kind), description(d.record)});
+        events.push_back({uid(d.position, d.kind), d.date, summary(d.record, d.kind), description(d.record)});
     });
     return events;
 }
 
-QByteArray deadlineCalendar(RecordSource& vehicles, const QDateTime& now, int* events) {
-    const std::vector<ics::Event> list = deadlineEvents(vehicles, now.date());
+std::vector<ics::Event> maintenanceEvents(const QList<DueMaintenanceRow>& rows) {
+    std::vector<ics::Event> events;
+    for (const DueMaintenanceRow& row : rows) {
+        if (row.cardDeadline != CardDeadline::None || row.itemId == 0 || !row.dueDate.isValid())
+            continue;
+        QString summary = row.item;
+        if (!row.plate.isEmpty())
+            summary += u' ' + row.plate;
+        QStringList lines{QStringLiteral("Manutenzione: ") + due_maintenance::remainingText(row)};
+        if (row.projected)
+            lines.append(QStringLiteral("Data stimata dai chilometri percorsi di recente."));
+        events.push_back(
+            {QStringLiteral("manutenzione-%1@vestrano.it").arg(row.itemId), row.dueDate, summary, lines.join(u'\n')});
+    }
+    return events;
+}
+
+QList<DueMaintenanceRow> plannedMaintenance(const QString& programDir, const QDate& today) {
+    due_maintenance::Options options;
+    options.everything = true;
+    return due_maintenance::collectDue(programDir, today, options);
+}
+
+QByteArray deadlineCalendar(RecordSource& vehicles, const QList<DueMaintenanceRow>& maintenance, const QDateTime& now,
+                            int* events) {
+    std::vector<ics::Event> list = deadlineEvents(vehicles);
+    for (ics::Event& e : maintenanceEvents(maintenance))
+        list.push_back(std::move(e));
     if (events)
         *events = static_cast<int>(list.size());
     return ics::calendar(list, now);

@@ -2,6 +2,7 @@
 
 #include "calendar/ics_writer.h"
 #include "deadlines/deadline_rule.h"
+#include "maintenance/due_maintenance.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -9,7 +10,8 @@
 
 class RecordSource;
 
-// The vehicles' deadlines as a calendar: every card's four deadlines from today on.
+// The vehicles' deadlines as a calendar: every card's four deadlines, those passed and not yet
+// renewed too (the most urgent of all), and the maintenance plans' items on their due dates.
 namespace calendar {
 
 inline constexpr const char* kFileName = "Scadenze.ics";
@@ -18,10 +20,20 @@ inline constexpr const char* kFileName = "Scadenze.ics";
 // while its plate may be corrected: the position and the kind name the event.
 QString uid(int position, deadlines::Kind kind);
 
-// One event per readable deadline that is today or later, in file order. Throws RecordFileError.
-std::vector<ics::Event> deadlineEvents(RecordSource& vehicles, const QDate& today);
+// One event per readable deadline, in file order. A card's date stays until the card is given
+// the next one, so a date passed is a deadline not yet dealt with. Throws RecordFileError.
+std::vector<ics::Event> deadlineEvents(RecordSource& vehicles);
 
-// The whole file for `now`; `events` (when given) receives how many deadlines it holds.
-QByteArray deadlineCalendar(RecordSource& vehicles, const QDateTime& now, int* events = nullptr);
+// One event per plan item with a known due date, named by the item so that it moves when the
+// item is done; an item that stands for a card deadline is the card's own event.
+std::vector<ics::Event> maintenanceEvents(const QList<DueMaintenanceRow>& rows);
+
+// Every plan item of the data folder with a known due date, read without creating any file.
+// Throws RecordFileError.
+QList<DueMaintenanceRow> plannedMaintenance(const QString& programDir, const QDate& today);
+
+// The whole file for `now`; `events` (when given) receives how many it holds.
+QByteArray deadlineCalendar(RecordSource& vehicles, const QList<DueMaintenanceRow>& maintenance, const QDateTime& now,
+                            int* events = nullptr);
 
 } // namespace calendar

@@ -63,9 +63,14 @@ DeadlineMenuScreen::DeadlineMenuScreen(AppContext& ctx)
         order.append(b);
         y += 96;
     }
-    screen_parts::picture(panel, QStringLiteral("icoScadenze"), QRect(420, 150, 540, 270),
-                          art::tile(QSize(540, 270), art::Tile::Deadlines));
-    // In line with the last list button, under the photo.
+    screen_parts::picture(panel, QStringLiteral("icoScadenze"), QRect(420, 150, 540, 174),
+                          art::tile(QSize(540, 174), art::Tile::Deadlines));
+    // In line with the third and the last list button, under the photo.
+    auto* maintenance = screen_parts::pictureButton(
+        panel, QStringLiteral("btnManutenzioni"), QRect(420, 342, 540, 70),
+        art::buttonPicture(QSize(540, 70), QStringLiteral("MANUTENZIONI IN SCADENZA"), orange),
+        QStringLiteral("Manutenzioni in scadenza"));
+    connect(maintenance, &QPushButton::clicked, this, &DeadlineMenuScreen::maintenanceListRequested);
     auto* exportCalendar = screen_parts::pictureButton(
         panel, QStringLiteral("btnEsportaCalendario"), QRect(420, 438, 540, 70),
         art::buttonPicture(QSize(540, 70), QStringLiteral("ESPORTA CALENDARIO"), orange),
@@ -91,14 +96,16 @@ DeadlineMenuScreen::DeadlineMenuScreen(AppContext& ctx)
     connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, guide, &QPushButton::click);
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, exit, &QPushButton::click);
     m_firstList = order.constFirst();
-    reachByKeyboard(order + QList<QPushButton*>{exportCalendar, guide, exit});
+    reachByKeyboard(order + QList<QPushButton*>{maintenance, exportCalendar, guide, exit});
 
     auto* hints = new StatusHints(
         screen_parts::statusLine(panel, QRect(146, 652, 703, 28), {}, QColor(0x6A, 0x5A, 0xCD)), this);
     hints->addBackground(this);
     hints->addBackground(panel);
-    hints->add(exportCalendar, QStringLiteral("Salva in Scadenze.ics le scadenze da oggi in poi, per il calendario del "
-                                              "telefono."));
+    hints->add(maintenance, QStringLiteral("Elenca le manutenzioni dei veicoli da fare per km o per data, dalla più "
+                                           "vicina."));
+    hints->add(exportCalendar,
+               QStringLiteral("Salva in Scadenze.ics scadenze e manutenzioni, anche passate, per il telefono."));
 }
 
 void DeadlineMenuScreen::onShow() {

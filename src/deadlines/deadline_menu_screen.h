@@ -16,6 +16,8 @@ public:
 signals:
     // "Esporta calendario": the program writes the calendar over this screen.
     void calendarExportAsked();
+    // "Manutenzioni in scadenza": the list lives with the maintenance plans, above this floor.
+    void maintenanceListRequested();
 
 protected:
     void onShow() override;

@@ -28,8 +28,9 @@ const char* const kCostsFirst =
 } // namespace
 
 QList<Topic> allTopics() {
-    return {Topic::MainMenu,   Topic::VehicleCard, Topic::VehicleExport, Topic::Deadlines, Topic::Costs,
-            Topic::CostExport, Topic::CostSummary, Topic::Statistics,    Topic::Backup};
+    return {Topic::MainMenu,    Topic::VehicleCard, Topic::VehicleExport, Topic::Deadlines,
+            Topic::Maintenance, Topic::Fuel,        Topic::Costs,         Topic::CostExport,
+            Topic::CostSummary, Topic::Statistics,  Topic::Backup};
 }
 
 QString title(Topic topic) {
@@ -40,6 +41,8 @@ QString title(Topic topic) {
         return QStringLiteral("App Parco Automezzi");
     case Topic::Deadlines:
         return QStringLiteral("App Scadenze Imminenti");
+    case Topic::Maintenance:
+        return QStringLiteral("Manutenzione e chilometri");
     case Topic::Costs:
         return QStringLiteral("App Costi sostenuti");
     case Topic::CostSummary:
@@ -52,6 +55,8 @@ QString title(Topic topic) {
         return QStringLiteral("Esportazione archivio costi sostenuti in Excel");
     case Topic::Backup:
         return QStringLiteral("Backup e ripristino");
+    case Topic::Fuel:
+        return QStringLiteral("Registro carburante");
     }
     return {};
 }
@@ -185,6 +190,37 @@ QString text(Topic topic) {
             "successivo con la stessa intestazione. Si importano al massimo 200 colonne e 50.000 righe per "
             "volta.",
         });
+    case Topic::Maintenance:
+        return paragraphs({
+            "Il pulsante Manutenzione della scheda del veicolo apre il piano di manutenzione di quel veicolo: "
+            "ogni voce (tagliando, cambio gomme, distribuzione, revisione, bollo, assicurazione o una voce propria) "
+            "si ripete ogni tanti chilometri, ogni tanti mesi o al primo dei due limiti, per esempio \"ogni 30.000 "
+            "km o 12 mesi\". Per ogni voce il piano riporta l'intervallo, l'ultima volta che è stata fatta, la "
+            "prossima scadenza e quanti chilometri o giorni mancano; le voci sono ordinate dalla più vicina.",
+            "Le quattro scadenze della scheda (revisione, tagliando, assicurazione, bollo) compaiono sempre nel "
+            "piano con la data scritta sulla scheda. Aggiungi apre una nuova voce: scegliendone una dall'elenco "
+            "si compilano gli intervalli consigliati, che si possono cambiare; scrivendo un nome proprio si crea "
+            "una voce nuova. Il preavviso (in chilometri o in giorni) dice quanto prima la voce deve comparire tra "
+            "le manutenzioni in scadenza. Modifica cambia la voce scelta, Rimuovi la toglie dal piano (gli "
+            "interventi già fatti restano nello storico).",
+            "Fatto (oppure Invio o un doppio clic sulla voce) registra l'intervento: la data, i chilometri letti "
+            "sul contachilometri, il costo se si vuole e una nota. Il costo diventa anche una voce dei costi "
+            "sostenuti dell'anno dell'intervento, con la causale giusta (Revisione, Tagliando, Assicurazione, "
+            "Bollo, Manutenzione ordinaria...). Per le scadenze della scheda il programma propone la prossima data "
+            "(la revisione dopo 2 anni, 4 la prima volta dall'immatricolazione; bollo e assicurazione dopo un "
+            "anno), che si può correggere, e la scrive sulla scheda. Sotto il piano compare lo storico degli "
+            "interventi fatti, dal più recente.",
+            "I chilometri di ogni veicolo vengono dalle letture: ogni volta che si salva una scheda con un nuovo "
+            "valore di Chilometri percorsi e Data lettura, ogni rifornimento e ogni intervento con i chilometri "
+            "aggiungono una lettura. Una lettura più bassa di una precedente, o un salto che nessun veicolo può "
+            "fare, viene segnalata prima di registrarla. Dalla media dei chilometri al giorno delle letture "
+            "recenti il programma stima quando ogni voce raggiungerà i suoi chilometri: quelle date sono indicate "
+            "con \"circa\".",
+            "Il pulsante Manutenzioni in scadenza del menu delle scadenze elenca, per tutto il parco, le voci già "
+            "scadute o entro il loro preavviso, dalla più vicina, con i chilometri o i giorni che mancano; "
+            "l'elenco si può stampare e la finestra si può ingrandire. Le stesse voci compaiono nel promemoria "
+            "all'ingresso nel programma e nel calendario esportato, con la data stimata.",
+        });
     case Topic::Deadlines:
         return paragraphs({
             "L'app Scadenze Imminenti consente di monitorare, per ciascun veicolo, le scadenze relative alla "
@@ -197,7 +233,8 @@ QString text(Topic topic) {
             "Il pulsante Stampa stampa l'elenco visualizzato, con la data di stampa a piè di pagina; il pulsante "
             "Chiudi riporta al menu delle scadenze.",
             "Il pulsante Esporta calendario salva nella cartella del programma il file Scadenze.ics con tutte le "
-            "scadenze dei veicoli da oggi in poi, ciascuna come evento di un giorno intero con un avviso 7 giorni "
+            "scadenze dei veicoli, comprese quelle già trascorse e non ancora rinnovate, e le voci dei piani di "
+            "manutenzione con la loro data prevista, ciascuna come evento di un giorno intero con un avviso 7 giorni "
             "prima; il titolo dell'evento riporta il tipo di scadenza, la targa, la marca e il modello (per esempio "
             "\"Revisione AB123CD (Fiat Ducato)\"), la descrizione l'autista e il suo telefono. Dopo il salvataggio "
             "il programma chiede se aprire subito il file con il calendario del computer. Il file si può importare "
@@ -206,6 +243,16 @@ QString text(Topic topic) {
             "Per tenere il calendario sempre aggiornato senza aprire il programma, un'operazione pianificata può "
             "eseguire il comando: vestrano --data-dir CARTELLA --export-calendar FILE, che scrive lo stesso file "
             "senza aprire alcuna finestra, per esempio in una cartella condivisa a cui è abbonato il calendario.",
+            "Per le operazioni pianificate e gli script, il comando vestrano --data-dir CARTELLA --due scrive, una "
+            "per riga, le scadenze e le manutenzioni già trascorse o che cadono entro il loro preavviso, dalla più "
+            "urgente: targa, voce, data di scadenza, chilometri rimasti e giorni rimasti, separati da tabulazioni (un "
+            "numero negativo indica una scadenza superata, un campo vuoto un valore che non si può calcolare). Le "
+            "letture del contachilometri e i piani di manutenzione si importano da un file CSV con vestrano "
+            "--data-dir CARTELLA --import letture FILE.csv (colonne Targa, Data, Km) e vestrano --data-dir CARTELLA "
+            "--import manutenzioni FILE.csv (colonne Targa, Voce, Ogni km, Ogni mesi, Ultima data, Ultimi km): le "
+            "righe vengono aggiunte tutte oppure nessuna, e il programma indica la prima riga con un problema, per "
+            "esempio una targa che nessun veicolo ha, una lettura più bassa di una precedente o un salto di "
+            "chilometri che nessun veicolo può fare.",
             "Gli elenchi vengono ricavati ogni volta dall'archivio del parco automezzi e non conservano alcuna "
             "informazione propria. Dopo aver provveduto a una scadenza, ad esempio dopo aver pagato il bollo, "
             "richiamare la scheda del veicolo nell'app Parco Automezzi, inserire con il calendario la data della "
@@ -335,6 +382,24 @@ QString text(Topic topic) {
             "CARTELLA --backup. Il programma esegue un backup ed esce con il codice 0, oppure con il codice 1 e il "
             "motivo dell'errore. Allo stesso modo vestrano --verify-backup ARCHIVIO verifica un backup ed esce con il "
             "codice 0 se è integro, oppure con il codice 1 e il motivo per cui è danneggiato.",
+        });
+    case Topic::Fuel:
+        return paragraphs({
+            "Il pulsante Carburante della scheda di un veicolo apre il registro dei suoi rifornimenti: per ognuno la "
+            "data, i km segnati dal contachilometri, i litri, l'importo, se è stato fatto il pieno e il consumo in "
+            "litri ogni 100 km. Sotto l'elenco, un grafico mostra come è andato il consumo nel tempo.",
+            "Il consumo si calcola da un pieno al pieno successivo: i litri del secondo pieno, sommati a quelli dei "
+            "rifornimenti parziali fatti nel frattempo, divisi per i km percorsi tra i due pieni. Il primo pieno "
+            "serve solo da partenza, e i rifornimenti parziali non hanno un consumo proprio.",
+            "Per un nuovo rifornimento si scrivono la data (gg/mm/aaaa, oppure si sceglie dal calendario), i km, i "
+            "litri e l'importo, si indica se è stato fatto il pieno e si preme Registra (o Invio fino al pulsante). "
+            "Con la casella Registra anche nei costi, il rifornimento compare anche nel registro dei costi dell'anno "
+            "della sua data, con la causale Rifornimento carburante. Ogni rifornimento aggiunge anche una lettura "
+            "del contachilometri allo storico del veicolo.",
+            "Mentre si scrive, una riga in rosso avverte se il rifornimento sembra sbagliato: km che non superano "
+            "quelli del rifornimento precedente, o un consumo molto lontano da quello solito del veicolo (la metà in "
+            "più, o un terzo in meno). Al momento di registrare il programma chiede se procedere comunque. Il "
+            "pulsante Esporta in .xlsx salva l'elenco dei rifornimenti in una cartella di lavoro di Excel.",
         });
     }
     return {};

@@ -16,12 +16,14 @@ enum class Topic {
     MainMenu,
     VehicleCard,
     Deadlines,
+    Maintenance,
     Costs,
     CostSummary,
     Statistics,
     VehicleExport,
     CostExport,
-    Backup
+    Backup,
+    Fuel
 };
 
 // Paragraphs are separated by an empty line ("\r\n\r\n").

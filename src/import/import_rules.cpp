@@ -23,16 +23,6 @@ QString quoted(const QString& s) {
     return u'"' + s + u'"';
 }
 
-// Header names compare by their letters and digits only: "Tel. autista", "TEL AUTISTA" and
-// "TelAutista" are one name, and so are "Modalità" and "Modalita".
-QString headerKey(const QString& name) {
-    QString key;
-    for (QChar c : name.normalized(QString::NormalizationForm_D))
-        if (c.isLetterOrNumber())
-            key.append(c.toLower());
-    return key;
-}
-
 Field field(int f, const char* name, std::initializer_list<const char*> aliases = {}, Rule rule = Rule::Text,
             bool required = false) {
     Field out{f, QString::fromUtf8(name), {}, rule, required};
@@ -295,6 +285,21 @@ const Target& costs() {
         },
     };
     return t;
+}
+
+QString headerKey(const QString& name) {
+    QString key;
+    for (QChar c : name.normalized(QString::NormalizationForm_D))
+        if (c.isLetterOrNumber())
+            key.append(c.toLower());
+    return key;
+}
+
+QDate calendarDate(const QString& text) {
+    const auto date = readDate(text::trimmed(text));
+    if (!date || !cost_rules::isCalendarDate(date->day, date->month, date->year))
+        return {};
+    return QDate(date->year, date->month, date->day);
 }
 
 QList<int> mapByHeader(const Target& target, const QStringList& header) {

@@ -3,6 +3,7 @@
 #include "import/csv_table.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -73,6 +74,13 @@ void recheckRow(Check& check, int row, const Target& target, const csv::Table& t
 // What `raw` becomes in the field target.fields[fieldIndex], as it will be stored; nullopt when
 // it cannot be stored there.
 std::optional<QString> storedValue(const Target& target, int fieldIndex, const QString& raw, const QString& year);
+
+// Header names compare by their letters and digits only: "Ogni km", "OGNI-KM" and "OgniKm" are one
+// name, and so are "Modalità" and "Modalita".
+QString headerKey(const QString& name);
+// A date in the forms spreadsheet programs write (d/m/yyyy, also with - or ., and yyyy-mm-dd),
+// blanks around it allowed; an invalid date for anything else or a day the calendar lacks.
+QDate calendarDate(const QString& text);
 
 // The names of the file columns that fill no field (a blank name as "colonna N").
 QStringList notImported(const QStringList& header, const QList<int>& mapping);

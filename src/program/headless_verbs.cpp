@@ -4,6 +4,8 @@
 #include "backup/backup_command.h"
 #include "calendar/calendar_export.h"
 #include "import/import_command.h"
+#include "maintenance/due_command.h"
+#include "maintenance/maintenance_import.h"
 #include "spreadsheets/xlsx_command.h"
 
 #include <QTextStream>
@@ -59,15 +61,25 @@ const std::vector<HeadlessVerb>& headlessVerbs() {
          {QStringLiteral("FILE")},
          QStringLiteral("FILE")},
         {QStringLiteral("import"),
-         QStringLiteral("veicoli|ANNO"),
-         QStringLiteral("aggiunge le righe di FILE.csv alle schede dei veicoli o ai costi di ANNO, tutte o nessuna, ed "
-                        "esce"),
+         QStringLiteral("veicoli|ANNO|letture|manutenzioni"),
+         QStringLiteral("aggiunge le righe di FILE.csv alle schede dei veicoli, ai costi di ANNO, alle letture del "
+                        "contachilometri o ai piani di manutenzione, tutte o nessuna, ed esce"),
          [](const VerbRequest& r) {
              QTextStream out(stdout);
              QTextStream errors(stderr);
+             if (const auto what = maintenance_import::whatOf(r.value))
+                 return maintenance_import::run(r.dataDir, *what, r.arguments.value(0), out, errors);
              return import_command::run(r.dataDir, r.value, r.arguments.value(0), out, errors);
          },
          {QStringLiteral("FILE.csv")}},
+        {QStringLiteral("due"), QString(),
+         QStringLiteral("scrive le scadenze e le manutenzioni da fare o vicine, una per riga (targa, voce, data, km "
+                        "rimasti, giorni rimasti, separati da tabulazioni), prima le più urgenti, ed esce"),
+         [](const VerbRequest& r) {
+             QTextStream out(stdout);
+             QTextStream errors(stderr);
+             return due_command::run(r.dataDir, r.clock->today(), out, errors);
+         }},
     };
     return verbs;
 }

@@ -13,6 +13,7 @@
 #include "login/password_screen.h"
 #include "program/feature_wiring.h"
 #include "program/main_menu_screen.h"
+#include "program/vehicle_logs_wiring.h"
 #include "ui/area_screen.h"
 #include "ui/busy_files.h"
 #include "ui/data_folder_notice.h"
@@ -40,6 +41,8 @@ Program::Program(AppContext& ctx)
     m_screens.add(new SummarySelectionScreen(ctx));
     m_screens.add(new StatsScreen(ctx));
     feature_wiring::wire(ctx, card, costs, deadlineMenu);
+
+    wireVehicleLogs(ctx, card, deadlineMenu);
 
     QObject::connect(login, &PasswordScreen::accepted, mainMenu, [this, &ctx, mainMenu] {
         m_backups->atLogin(mainMenu);

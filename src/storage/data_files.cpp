@@ -36,6 +36,10 @@ const std::vector<FileKind>& all() {
         {Kind::Photo, QString::fromLatin1(kPhotoFolder), QStringLiteral("[^/\\\\]+"), 0, true},
         {Kind::Attachment, QString::fromLatin1(kAttachmentFolder), QStringLiteral("[^/\\\\]+"), 0, true},
         {Kind::Backup, QString::fromLatin1(kBackupFolder), QStringLiteral("[^/\\\\]+"), 0, false},
+        {Kind::OdometerReadings, QString(), literal(kOdometerFileName), kOdometerRecordSize, true},
+        {Kind::MaintenancePlan, QString(), literal(kMaintenancePlanFileName), kMaintenancePlanRecordSize, true},
+        {Kind::Services, QString(), literal(kServiceFileName), kServiceRecordSize, true},
+        {Kind::FuelLog, QString(), literal(kFuelFileName), kFuelRecordSize, true},
         {Kind::ImportJournal, QString(), QStringLiteral("\\.vestrano-import-.+\\.journal"), 0, false},
     };
     return kinds;

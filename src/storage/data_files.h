@@ -16,10 +16,30 @@ inline constexpr const char* kAttachmentFolder = "Documenti_Allegati";
 inline constexpr const char* kBackupFolder = "Backup";
 inline constexpr int kVehicleRecordSize = 3370;
 inline constexpr int kCostRecordSize = 1627;
+inline constexpr const char* kOdometerFileName = "Letture_Km.pro";
+inline constexpr const char* kMaintenancePlanFileName = "Piano_Manutenzione.pro";
+inline constexpr const char* kServiceFileName = "Interventi.pro";
+inline constexpr int kOdometerRecordSize = 61;
+inline constexpr int kMaintenancePlanRecordSize = 152;
+inline constexpr int kServiceRecordSize = 393;
+inline constexpr const char* kFuelFileName = "Rifornimenti.pro";
+inline constexpr int kFuelRecordSize = 97;
 
 // ImportJournal: present only while an import writes a record file, or after one was cut short
 // until the next start or writer cuts the record file back (records/append_journal.h).
-enum class Kind { Vehicles, CostYear, PasswordStore, Photo, Attachment, Backup, ImportJournal };
+enum class Kind {
+    Vehicles,
+    CostYear,
+    PasswordStore,
+    Photo,
+    Attachment,
+    Backup,
+    ImportJournal,
+    OdometerReadings,
+    MaintenancePlan,
+    Services,
+    FuelLog,
+};
 
 struct FileKind {
     Kind kind;

@@ -7,6 +7,7 @@
 #include "storage/storage.h"
 #include "ui/artwork.h"
 #include "ui/picture_box.h"
+#include "ui/picture_menu_keys.h"
 #include "ui/return_chain.h"
 #include "ui/screen_parts.h"
 #include "ui/screen_sizes.h"
@@ -31,6 +32,8 @@ using F = TSchedaVeicolo;
 const QString kAppended = QStringLiteral("La scheda corrente è stata inserita in archivio.");
 const QString kDuplicateNeedsStored = QStringLiteral(
     "Attenzione: la duplicazione di una scheda può avvenire soltanto dopo che questa è stata inserita in archivio.");
+const QString kLogNeedsStored = QStringLiteral(
+    "Attenzione: %1 di un veicolo si può aprire soltanto dopo che la sua scheda è stata inserita in archivio.");
 const QString kLoadPhotoTitle = QStringLiteral("Selezionare un file di immagine in formato Jpeg o Bitmap.");
 const QString kLoadPhotoFilter = QStringLiteral("Immagine JPEG (*.jpg *.jpeg);;Immagine Bitmap (*.bmp)");
 const QString kSavePhotoTitle = QStringLiteral("Selezionare la cartella in cui si desidera salvare il file Jpeg.");
@@ -132,6 +135,7 @@ VehicleCardScreen::VehicleCardScreen(AppContext& ctx)
     buildToolbar(panel);
     buildPhotoArea(panel);
     buildFields(panel);
+    buildVehicleLogButtons(panel);
 
     m_focusSink = new QPushButton(panel);
     m_focusSink->setObjectName(QStringLiteral("btnFocus"));
@@ -193,6 +197,42 @@ void VehicleCardScreen::buildPhotoArea(QWidget* panel) {
     connect(saveAs, &QPushButton::clicked, this, &VehicleCardScreen::savePhotoCopy);
     connect(remove, &QPushButton::clicked, this, &VehicleCardScreen::showPlaceholder);
     connect(zoom, &QPushButton::clicked, this, &VehicleCardScreen::zoomPhoto);
+}
+
+void VehicleCardScreen::buildVehicleLogButtons(QWidget* panel) {
+    // At the free right end of the heading row, so no field of the card moves.
+    struct LogButton {
+        const char* name;
+        const char* words;
+        const char* hint;
+        const char* what; // in the warning for a card not yet stored
+        void (VehicleCardScreen::*requested)(qint64);
+        int x;
+    };
+    const LogButton buttons[] = {
+        {"btnManutenzione", "Manutenzione",
+         "Piano di manutenzione del veicolo: scadenze per km e per data, interventi fatti.", "la manutenzione",
+         &VehicleCardScreen::maintenanceRequested, 726},
+        {"btnCarburante", "Carburante", "Rifornimenti del veicolo e consumi in l/100 km.",
+         "il registro dei rifornimenti", &VehicleCardScreen::fuelRequested, 860},
+    };
+    QList<QPushButton*> order;
+    for (const LogButton& b : buttons) {
+        const QString words = QString::fromUtf8(b.words);
+        auto* button = screen_parts::pictureButton(panel, QString::fromLatin1(b.name), QRect(b.x, 68, 126, 28),
+                                                   art::buttonPicture(QSize(126, 28), words), words);
+        m_hints->add(button, QString::fromUtf8(b.hint));
+        connect(button, &QPushButton::clicked, this, [this, b] {
+            const qint64 cardId = text::trimmed(m_position->text()).toLongLong();
+            if (cardId <= 0) {
+                m_ctx.dialogs->notice(this, NoticeKind::Warning, kLogNeedsStored.arg(QString::fromUtf8(b.what)));
+                return;
+            }
+            emit(this->*b.requested)(cardId);
+        });
+        order.append(button);
+    }
+    reachByKeyboard(order);
 }
 
 void VehicleCardScreen::buildFields(QWidget* panel) {
@@ -378,6 +418,19 @@ void VehicleCardScreen::save() {
     const QString photoError = savePhoto();
     tellStored(stored);
     reportPhotoNotSaved(photoError);
+    emit cardSaved(text::trimmed(m_position->text()).toLongLong(), cardOnScreen());
+}
+
+void VehicleCardScreen::takeStoredDeadline(qint64 cardId, TSchedaVeicolo::Field field) {
+    if (text::trimmed(m_position->text()).toLongLong() != cardId)
+        return;
+    guarded([&] {
+        const std::unique_ptr<RecordFile> file = openRecordFile();
+        const QByteArray stored = file->readAt(cardId);
+        file->close();
+        m_loaded.remember(cardId, stored);
+        m_fields[field]->setText(TSchedaVeicolo::decode(stored)[field]);
+    });
 }
 
 void VehicleCardScreen::duplicate() {

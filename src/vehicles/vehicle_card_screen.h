@@ -37,6 +37,11 @@ public:
     void reportPhotoNotSaved(const QString& error);
     void showPlaceholder();
 
+    // One of the card's deadline dates was moved in the file (a deadline marked done): when that
+    // card is on screen, its field shows the new date and a later save does not take the move for
+    // another copy's change. The other fields keep what the user typed.
+    void takeStoredDeadline(qint64 cardId, TSchedaVeicolo::Field field);
+
     QLineEdit* field(int index) const { return m_fields[index]; }
     QLabel* attachmentLabel(int index) const { return m_attachments[index - TSchedaVeicolo::kDataFieldCount]; }
 
@@ -47,6 +52,12 @@ signals:
     void importFromFileAsked();
     // The card on screen as the printout takes it: the 32 field texts and the picture shown.
     void printoutAsked(bool preview, const QStringList& fields, const QImage& picture);
+    // The vehicle's maintenance plan or fuel log asked for; only for a card stored in the file.
+    void maintenanceRequested(qint64 cardId);
+    void fuelRequested(qint64 cardId);
+    // A card written to the file, after its messages: what other records follow from it (the
+    // odometer reading) are added by whoever listens.
+    void cardSaved(qint64 cardId, const TSchedaVeicolo& card);
 
 protected:
     void onShow() override;
@@ -57,6 +68,7 @@ private:
     void buildToolbar(QWidget* panel);
     void buildFields(QWidget* panel);
     void buildPhotoArea(QWidget* panel);
+    void buildVehicleLogButtons(QWidget* panel);
 
     void openCalendar(QLineEdit* field);
     void openAttachments();

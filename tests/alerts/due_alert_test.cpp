@@ -2,6 +2,8 @@
 #include "support/test_registry.h"
 
 #include "alerts/due_table_model.h"
+#include "maintenance/maintenance_plan.h"
+#include "maintenance/odometer_log.h"
 #include "storage/file_storage.h"
 #include "vehicles/vehicle_record.h"
 
@@ -91,6 +93,42 @@ private slots:
         QCOMPARE(shownRows(app), expected);
         QCOMPARE(app.screen(kAlert) != nullptr, !expected.isEmpty());
         QVERIFY(app.screen(QStringLiteral("frmAvvio"))->isVisible());
+        QVERIFY(app.dialogs().prompts().isEmpty());
+    }
+
+    // Plan items due by km or date stand beside the card deadlines, soonest first; a plan item that
+    // stands for a card deadline already listed is not listed twice.
+    void rows_withMaintenance() {
+        AppHarness app;
+        fixtures::writeVehicles(app.dir(), {card(1, "|12/12/2026||"), card(2, "|||")});
+        OdometerLog readings(app.dir());
+        for (const auto& [date, km] : {std::pair{QDate(2026, 6, 10), 20000}, std::pair{QDate(2026, 12, 10), 38300}}) {
+            OdometerReading r;
+            r.cardId = 2;
+            r.date = date;
+            r.km = km;
+            readings.add(r);
+        }
+        MaintenanceItem oil;
+        oil.cardId = 2;
+        oil.name = QStringLiteral("Cambio olio");
+        oil.everyKm = 15000;
+        oil.everyMonths = 12;
+        oil.leadKm = 1000;
+        oil.lastDate = QDate(2026, 3, 1);
+        oil.lastKm = 24000;
+        MaintenanceItem service = oil;
+        service.cardId = 1;
+        service.name = QStringLiteral("Tagliando");
+        service.cardDeadline = CardDeadline::Tagliando;
+        service.leadDays = 30;
+        MaintenancePlan plan(app.dir());
+        plan.add(oil);
+        plan.add(service);
+        logIn(app);
+        QCOMPARE(shownRows(app),
+                 (QStringList{"P1 | Fiat Ducato | Tagliando | 12/12/2026 | tra 2 giorni",
+                              "P2 | Fiat Ducato | Cambio olio | circa 17/12/2026 | tra 7 giorni, tra 700 km"}));
         QVERIFY(app.dialogs().prompts().isEmpty());
     }
 

@@ -4,6 +4,8 @@
 
 #include "calendar/calendar_export.h"
 #include "calendar/ics_writer.h"
+#include "maintenance/maintenance_plan.h"
+#include "maintenance/odometer_log.h"
 #include "program/command_line.h"
 #include "storage/file_storage.h"
 #include "vehicles/vehicle_record.h"
@@ -161,7 +163,7 @@ private slots:
         fixtures::writeVehicles(app.dir(), fleet());
         const QByteArray written = exportThroughTheMenu(app, false);
         QCOMPARE(app.dialogs().texts(),
-                 QStringList{"Il file Scadenze.ics con 5 scadenze da oggi in poi è stato salvato nella cartella del "
+                 QStringList{"Il file Scadenze.ics con 6 scadenze è stato salvato nella cartella del "
                              "programma.\r\n\r\nVuoi aprirlo ora con il calendario?"});
         QVERIFY(app.shell().targets.isEmpty());
         const QByteArray golden = fixtures::readFile(QFINDTESTDATA("data/calendar/scadenze.ics"));
@@ -187,6 +189,10 @@ private slots:
             {"scheda-1-revisione@vestrano.it",
              {2026, 12, 17},
              "Revisione AB123CD (Fiat Ducato)",
+             "Autista: Niccolò Bianchi\nTelefono: 333 1234567"},
+            {"scheda-1-tagliando@vestrano.it", // passed and not yet renewed: still in the calendar
+             {2026, 12, 9},
+             "Tagliando AB123CD (Fiat Ducato)",
              "Autista: Niccolò Bianchi\nTelefono: 333 1234567"},
             {"scheda-1-assicurazione@vestrano.it",
              {2026, 12, 10},
@@ -215,6 +221,45 @@ private slots:
             QCOMPARE(p.alarmSeconds, -7 * 24 * 3600);
             QCOMPARE(p.alarmAction, QStringLiteral("ACTION:DISPLAY"));
         }
+    }
+
+    // A plan item is an event on its due date, projected from the km when they come first; an item
+    // standing for a card deadline is the card's own event, not a second one.
+    void menuExport_addsThePlannedMaintenance() {
+        AppHarness app;
+        app.clock().set(kNow);
+        fixtures::writeVehicles(app.dir(), {card("AB123CD", "Fiat", "Ducato", {{F::ScadRevisione, "17/12/2026"}})});
+        OdometerLog readings(app.dir());
+        for (const auto& [date, km] : {std::pair{QDate(2026, 6, 10), 20000}, std::pair{QDate(2026, 12, 10), 38300}}) {
+            OdometerReading r;
+            r.cardId = 1;
+            r.date = date;
+            r.km = km;
+            readings.add(r);
+        }
+        MaintenanceItem oil;
+        oil.cardId = 1;
+        oil.name = QStringLiteral("Cambio olio");
+        oil.everyKm = 15000;
+        oil.everyMonths = 12;
+        oil.lastDate = QDate(2026, 3, 1);
+        oil.lastKm = 24000;
+        MaintenanceItem revisione = oil;
+        revisione.name = QStringLiteral("Revisione");
+        revisione.everyKm = 0;
+        revisione.everyMonths = 24;
+        revisione.cardDeadline = CardDeadline::Revisione;
+        MaintenancePlan plan(app.dir());
+        plan.add(oil);
+        plan.add(revisione);
+        const auto events = parse(exportThroughTheMenu(app, false));
+        QCOMPARE(events.size(), std::size_t(2));
+        QVERIFY(events.count(QStringLiteral("scheda-1-revisione@vestrano.it")));
+        const ParsedEvent& e = events.at(QStringLiteral("manutenzione-1@vestrano.it"));
+        QCOMPARE(e.start, QDate(2026, 12, 17)); // 700 km left at 100 km a day
+        QCOMPARE(e.summary, QStringLiteral("Cambio olio AB123CD"));
+        QCOMPARE(e.description, QStringLiteral("Manutenzione: tra 7 giorni, tra 700 km\nData stimata dai chilometri "
+                                               "percorsi di recente."));
     }
 
     void uids_stayAcrossExports_whenPlatesChangeAndCardsAreAdded() {
@@ -277,7 +322,7 @@ private slots:
         AppHarness::hover(app.control(kMenu, QStringLiteral("btnEsportaCalendario")));
         auto* line = app.control<QLabel>(kMenu, QStringLiteral("panInfo"));
         QCOMPARE(line->text(),
-                 QStringLiteral("Salva in Scadenze.ics le scadenze da oggi in poi, per il calendario del telefono."));
+                 QStringLiteral("Salva in Scadenze.ics scadenze e manutenzioni, anche passate, per il telefono."));
         // The whole hint shows on its line.
         QVERIFY(line->fontMetrics().horizontalAdvance(line->text()) + line->indent() <= line->contentsRect().width());
         AppHarness::hover(app.control(kMenu, QStringLiteral("panContainer")));
@@ -318,7 +363,7 @@ private slots:
         else
             QVERIFY2(said.startsWith(place(message)), qPrintable(said));
         if (exitCode == 0)
-            QCOMPARE(parse(fixtures::readFile(place(target))).size(), std::size_t(5));
+            QCOMPARE(parse(fixtures::readFile(place(target))).size(), std::size_t(6)); // the passed one too
         const QStringList expectedFiles = exitCode == 0 ? QStringList{QStringLiteral("s.ics")} : QStringList{};
         QCOMPARE(QDir(out.path()).entryList(QDir::Files), expectedFiles); // nothing else created
     }
@@ -369,7 +414,7 @@ private slots:
         QCOMPARE(run.exitStatus(), QProcess::NormalExit);
         QCOMPARE(run.readAllStandardError(), QByteArray());
         QCOMPARE(run.exitCode(), 0);
-        QCOMPARE(parse(fixtures::readFile(target)).size(), std::size_t(3));
+        QCOMPARE(parse(fixtures::readFile(target)).size(), std::size_t(4)); // the one passed too
     }
 };
 

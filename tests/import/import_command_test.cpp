@@ -64,8 +64,8 @@ private slots:
                "(righe con problemi: 2).\n"
             << 0;
         QTest::newRow("neither cards nor a year") << "costi" << kCosts << 2 << QString()
-                                                  << "Uso: vestrano [--data-dir CARTELLA] --import veicoli|ANNO "
-                                                     "FILE.csv\n"
+                                                  << "Uso: vestrano [--data-dir CARTELLA] --import "
+                                                     "veicoli|ANNO|letture|manutenzioni FILE.csv\n"
                                                   << 0;
     }
     void outcomes() {

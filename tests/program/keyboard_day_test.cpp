@@ -83,8 +83,8 @@ private slots:
         key(Qt::Key_Escape);
         QCOMPARE(app.visibleScreens(), QStringList{QStringLiteral("frmAvvio")});
 
-        // The inspection list, opened and closed; then the calendar export, whose offer to
-        // open the file is declined.
+        // The inspection list, opened and closed, the maintenance falling due likewise; then the
+        // calendar export, whose offer to open the file is declined.
         key(Qt::Key_Right);
         key(Qt::Key_Return);
         QCOMPARE(focusedName(), QStringLiteral("btnRevisione"));
@@ -95,6 +95,13 @@ private slots:
         QCOMPARE(focusedName(), QStringLiteral("btnRevisione"));
         for (int i = 0; i < 4; ++i)
             key(Qt::Key_Down);
+        QCOMPARE(focusedName(), QStringLiteral("btnManutenzioni"));
+        key(Qt::Key_Return);
+        QVERIFY(app.screen(QStringLiteral("frmManutenzioniInScadenza")));
+        key(Qt::Key_Escape);
+        QTRY_VERIFY(!app.screen(QStringLiteral("frmManutenzioniInScadenza")));
+        QCOMPARE(focusedName(), QStringLiteral("btnManutenzioni"));
+        key(Qt::Key_Down);
         QCOMPARE(focusedName(), QStringLiteral("btnEsportaCalendario"));
         app.dialogs().queue(false);
         key(Qt::Key_Return);

@@ -183,8 +183,9 @@ private slots:
         QTest::addColumn<QStringList>("walk");
         const QStringList mainWalk{"btnApp01", "btnApp02", "btnApp03", "imgCrediti", "btnBackup",
                                    "imgSito",  "imgEsci",  "imgInfo",  "imgGuida"};
-        const QStringList deadlineWalk{"btnRevisione",         "btnTagliando", "btnAssicurazione", "btnBollo",
-                                       "btnEsportaCalendario", "imgGuida",     "imgEsci",          "btnRevisione"};
+        const QStringList deadlineWalk{"btnRevisione", "btnTagliando",    "btnAssicurazione",
+                                       "btnBollo",     "btnManutenzioni", "btnEsportaCalendario",
+                                       "imgGuida",     "imgEsci",         "btnRevisione"};
         QTest::newRow("main menu, Tab") << kMenu << Qt::Key_Tab << mainWalk;
         QTest::newRow("main menu, Right arrow") << kMenu << Qt::Key_Right << mainWalk;
         QTest::newRow("main menu, Down arrow") << kMenu << Qt::Key_Down << mainWalk;

@@ -1,7 +1,11 @@
 #include "support/test_registry.h"
 
 #include "costs/cost_record.h"
+#include "fuel/fuel_log.h"
 #include "login/password_store.h"
+#include "maintenance/maintenance_item.h"
+#include "maintenance/odometer_reading.h"
+#include "maintenance/service_log.h"
 #include "storage/data_files.h"
 #include "storage/file_storage.h"
 #include "vehicles/attachment_files.h"
@@ -26,6 +30,14 @@ private slots:
         QCOMPARE(QLatin1String(data_files::kAttachmentFolder), QLatin1String(attachment_files::kFolder));
         QCOMPARE(data_files::kVehicleRecordSize, TSchedaVeicolo::kRecordSize);
         QCOMPARE(data_files::kCostRecordSize, TSchedaCosto::kRecordSize);
+        QCOMPARE(QLatin1String(data_files::kOdometerFileName), QLatin1String(OdometerReading::kFileName));
+        QCOMPARE(QLatin1String(data_files::kMaintenancePlanFileName), QLatin1String(MaintenanceItem::kFileName));
+        QCOMPARE(QLatin1String(data_files::kServiceFileName), QLatin1String(ServiceRecord::kFileName));
+        QCOMPARE(data_files::kOdometerRecordSize, OdometerReading::layout().recordSize());
+        QCOMPARE(data_files::kMaintenancePlanRecordSize, MaintenanceItem::layout().recordSize());
+        QCOMPARE(data_files::kServiceRecordSize, ServiceRecord::layout().recordSize());
+        QCOMPARE(QLatin1String(data_files::kFuelFileName), QLatin1String(FuelLog::kFileName));
+        QCOMPARE(data_files::kFuelRecordSize, FuelEntry::layout().recordSize());
     }
 
     void kindOf_data() {
@@ -40,6 +52,10 @@ private slots:
         QTest::newRow("attachment") << "Documenti_Allegati/libretto.pdf" << int(Kind::Attachment) << 0;
         QTest::newRow("backup") << "Backup/Vestrano_2026-12-12_101010.zip" << int(Kind::Backup) << 0;
         QTest::newRow("an import's journal") << ".vestrano-import-2026.eur.journal" << int(Kind::ImportJournal) << 0;
+        QTest::newRow("odometer readings") << "Letture_Km.pro" << int(Kind::OdometerReadings) << 61;
+        QTest::newRow("maintenance plan") << "Piano_Manutenzione.pro" << int(Kind::MaintenancePlan) << 152;
+        QTest::newRow("services") << "Interventi.pro" << int(Kind::Services) << 393;
+        QTest::newRow("fuel log") << "Rifornimenti.pro" << int(Kind::FuelLog) << 97;
         QTest::newRow("deeper folder") << "Documenti_Allegati/a/b.pdf" << -1 << 0;
         QTest::newRow("dot dot") << "Documenti_Allegati/.." << -1 << 0;
         QTest::newRow("empty name") << "Autoparco/" << -1 << 0;
@@ -68,6 +84,7 @@ private slots:
         QTest::newRow("attachment") << "Documenti_Allegati/x.pdf" << true;
         QTest::newRow("backup") << "Backup/a.zip" << true;
         QTest::newRow("through a link") << "link.xlsx" << true;
+        QTest::newRow("maintenance plan") << "piano_manutenzione.PRO" << true;
         QTest::newRow("spreadsheet") << "2026.xlsx" << false;
         QTest::newRow("calendar") << "Scadenze.ics" << false;
         QTest::newRow("missing folder") << "nuova/Parco_Automezzi.pro" << false;

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+class QTextStream;
+
+// `vestrano --due` for scheduled jobs: what is due or within its lead time, soonest first, one
+// line per item with tab-separated plate, item, due date (dd/mm/yyyy), km left and days left
+// (blank when not known; negative once passed). The card deadlines no plan item stands for are
+// listed too, from 7 days before, as the deadline lists show them.
+namespace due_command {
+
+// Exit 0 done (also when nothing is due), 1 failed with the reason on `errors`.
+int run(const QString& dataDir, const QDate& today, QTextStream& out, QTextStream& errors);
+
+} // namespace due_command
