@@ -14,6 +14,7 @@
 #include "ui/focus_frame.h"
 #include "ui/screen_parts.h"
 #include "ui/screen_sizes.h"
+#include "ui/window_growth.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -34,10 +35,7 @@ SummaryViewScreen::SummaryViewScreen(AppContext& ctx, QWidget* opener, const Sum
     setGradient(QColor(0x46, 0x82, 0xB4));
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("panel"));
-    panel->setFixedSize(screen_sizes::kAreaPanel);
-    auto* centre = new QHBoxLayout(this);
-    centre->setContentsMargins(0, 0, 0, 0);
-    centre->addWidget(panel, 0, Qt::AlignCenter);
+    panel->resize(screen_sizes::kAreaPanel);
 
     screen_parts::label(panel, QStringLiteral("lblTipologia"), QRect(20, 12, 180, 26),
                         QStringLiteral("Targa selezionata:"), {fonts::verdana(12, QFont::Bold), Qt::white});
@@ -93,6 +91,13 @@ SummaryViewScreen::SummaryViewScreen(AppContext& ctx, QWidget* opener, const Sum
                                              QStringLiteral("Esci"));
     connect(print, &QPushButton::clicked, this, &SummaryViewScreen::print);
     connect(exit, &QPushButton::clicked, this, &QWidget::close);
+
+    // At the panel's own size everything sits where it was put; a larger window gives the list
+    // its room, so a large screen or a magnifier shows more lines instead of an empty band.
+    growWithWindow(panel, m_list);
+    auto* fill = new QHBoxLayout(this);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(panel);
 }
 
 void SummaryViewScreen::showEvent(QShowEvent* event) {

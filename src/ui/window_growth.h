@@ -10,6 +10,6 @@ class QWidget;
 //   edge or beyond and starts in its right third moves with that edge; the rest keeps to the
 //   middle, so rows of fields and a field with its button stay together;
 // - down: what spans it grows with it, what lies below moves down, the rest stays.
-// Call it once the window holds all its controls; the window may then not be made smaller than
-// it is now.
+// `window` may also be a panel that a window's layout stretches over the whole window. Call it once
+// it holds all its controls; it may then not be made smaller than it is now.
 void growWithWindow(QWidget* window, QWidget* growing);

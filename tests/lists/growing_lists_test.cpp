@@ -1,7 +1,11 @@
 #include "lists/result_list.h"
 #include "support/app_harness.h"
+#include "support/cost_fixtures.h"
 #include "support/test_registry.h"
+#include "ui/screen_sizes.h"
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 
 // The list windows may be enlarged or maximised: the list takes the room, the rest keeps its place
@@ -60,6 +64,48 @@ private slots:
         QCOMPARE(print->mapTo(dialog, QPoint()), printAt);
         QCOMPARE(list->font(), letters);
         QCOMPARE(dialog->minimumSize(), first); // never smaller than built
+    }
+
+    // The summary opens maximised over a panel built for one size: at that size it stays as
+    // built, a larger window goes to the list, and the search field keeps its focus frame.
+    void summaryListFollowsTheWindow() {
+        AppHarness app;
+        TSchedaCosto entry = fixtures::costEntry(QStringLiteral("1"));
+        entry[TSchedaCosto::Data] = QStringLiteral("05/03/2014");
+        fixtures::writeCosts(app.path(QStringLiteral("2014.eur")), {entry});
+        const QString selection = QStringLiteral("frmMenuRiepSpese");
+        app.openArea(selection);
+        auto* year = app.control<QLineEdit>(selection, QStringLiteral("txtAnno"));
+        year->clear();
+        AppHarness::type(year, QStringLiteral("2014"));
+        for (const auto& [name, text] : {std::pair{"txtGiornoInizio", "01"}, std::pair{"txtMeseInizio", "Gennaio"},
+                                         std::pair{"txtGiornoFine", "31"}, std::pair{"txtMeseFine", "Dicembre"}})
+            app.control<QComboBox>(selection, QString::fromLatin1(name))->setEditText(QString::fromLatin1(text));
+        AppHarness::click(app.control(selection, QStringLiteral("btnVisualizza")));
+        QWidget* dialog = app.screen(QStringLiteral("frmRiepSpese"));
+        QVERIFY(dialog);
+        auto* list = dialog->findChild<ResultList*>(QStringLiteral("lstRecords"));
+        QCOMPARE(list->count(), 1);
+        QWidget* find = dialog->findChild<QWidget*>(QStringLiteral("txtTrova"));
+        QWidget* frame = dialog->findChild<QWidget*>(QStringLiteral("effTrova"));
+        auto at = [dialog](QWidget* w) { return QRect(w->mapTo(dialog, QPoint()), w->size()); };
+        dialog->showNormal();
+
+        dialog->resize(screen_sizes::kAreaPanel);
+        QCOMPARE(at(list), QRect(20, 136, 955, 420));
+        const QRect printAt = at(dialog->findChild<QWidget*>(QStringLiteral("btnStampa")));
+        const QRect exitAt = at(dialog->findChild<QWidget*>(QStringLiteral("btnEsci")));
+        QCOMPARE(printAt, QRect(20, 642, 200, 38));
+        QCOMPARE(exitAt, QRect(855, 642, 120, 38));
+
+        dialog->resize(screen_sizes::kAreaPanel + QSize(400, 200));
+        QCOMPARE(at(list), QRect(20, 136, 955 + 400, 420 + 200));
+        QCOMPARE(at(dialog->findChild<QWidget*>(QStringLiteral("btnStampa"))), printAt.translated(0, 200));
+        QCOMPARE(at(dialog->findChild<QWidget*>(QStringLiteral("btnEsci"))), exitAt.translated(400, 200));
+        QCOMPARE(at(frame), at(find).adjusted(-4, -4, 4, 4));
+
+        dialog->resize(screen_sizes::kAreaPanel);
+        QCOMPARE(at(list), QRect(20, 136, 955, 420));
     }
 };
 
