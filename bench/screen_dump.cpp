@@ -78,9 +78,23 @@ void dumpWidget(QTextStream& out, QWidget* w, QWidget* window, int depth) {
             dumpWidget(out, cw, window, depth + 1);
 }
 
+void dumpAt(QWidget* window, const QString& tag);
+
+// A window that may be enlarged is also written as it looks maximised, as NAME-enlarged.
 void dump(QWidget* window, const QString& tag) {
-    if (window->windowState() & Qt::WindowMaximized)
+    const bool maximised = window->windowState() & Qt::WindowMaximized;
+    if (maximised)
         window->resize(1366, 768);
+    dumpAt(window, tag);
+    if (!maximised && window->minimumSize() != window->maximumSize() && window->minimumWidth() < 1366) {
+        const QSize first = window->size();
+        window->resize(1366, 768);
+        dumpAt(window, tag + QStringLiteral("-enlarged"));
+        window->resize(first);
+    }
+}
+
+void dumpAt(QWidget* window, const QString& tag) {
     QCoreApplication::processEvents();
     QFile file(g_out + tag + QStringLiteral(".txt"));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))

@@ -75,12 +75,12 @@ SummaryViewScreen::SummaryViewScreen(AppContext& ctx, QWidget* opener, const Sum
     screen_parts::box(panel, QStringLiteral("shpTotali"), QRect(20, 566, 955, 62), Qt::white);
     screen_parts::label(panel, QStringLiteral("infIntervallo"), QRect(32, 570, 300, 26),
                         QStringLiteral("Intervallo selezionato:"), {fonts::verdana(12, QFont::Bold), Qt::black});
-    m_interval = screen_parts::label(panel, QStringLiteral("lblIntervallo"), QRect(330, 570, 633, 26),
+    m_interval = screen_parts::label(panel, QStringLiteral("lblIntervallo"), QRect(332, 570, 631, 26),
                                      QStringLiteral("Dal gg/mm/aaaa al gg/mm/aaaa"),
                                      {fonts::verdana(12, QFont::Bold), kMaroon, Qt::AlignRight | Qt::AlignVCenter});
     screen_parts::label(panel, QStringLiteral("infTotKmPercorsi"), QRect(32, 598, 300, 26),
                         QStringLiteral("Totale costi sostenuti:"), {fonts::verdana(12, QFont::Bold), Qt::black});
-    m_total = screen_parts::label(panel, QStringLiteral("lblTotCosti"), QRect(330, 598, 633, 26),
+    m_total = screen_parts::label(panel, QStringLiteral("lblTotCosti"), QRect(332, 598, 631, 26),
                                   QStringLiteral("0,00"),
                                   {fonts::verdana(12, QFont::Bold), kMaroon, Qt::AlignRight | Qt::AlignVCenter});
     m_count = screen_parts::hiddenLabel(panel, QStringLiteral("lblConta"), QStringLiteral("0"));

@@ -4,9 +4,36 @@
 #include "support/test_registry.h"
 #include "ui/screen_sizes.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+namespace {
+
+QRect placeIn(QWidget* window, const QWidget* w) {
+    return QRect(w->mapTo(window, QPoint()), w->size());
+}
+
+// Two visible texts (labels, buttons, fields) that cover each other, named; empty when none do.
+QString overlappingTexts(QWidget* window) {
+    QList<QWidget*> texts;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        const auto* label = qobject_cast<QLabel*>(w);
+        if (w->isVisibleTo(window) &&
+            ((label && !label->text().isEmpty()) || qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w)))
+            texts.append(w);
+    }
+    for (int i = 0; i < texts.size(); ++i)
+        for (int j = i + 1; j < texts.size(); ++j)
+            if (!texts[i]->isAncestorOf(texts[j]) && !texts[j]->isAncestorOf(texts[i]) &&
+                placeIn(window, texts[i]).intersects(placeIn(window, texts[j])))
+                return texts[i]->objectName() + QStringLiteral(" / ") + texts[j]->objectName();
+    return {};
+}
+
+} // namespace
 
 // The list windows may be enlarged or maximised: the list takes the room, the rest keeps its place
 // relative to it, and at the first size nothing moves.
@@ -42,6 +69,8 @@ private slots:
         AppHarness::click(app.control(opener, command));
         QWidget* dialog = app.screen(window);
         QVERIFY(dialog);
+        if (auto* search = dialog->findChild<QPushButton*>(QStringLiteral("btnCerca")))
+            AppHarness::click(search); // the results, with all that goes under the list
         auto* list = dialog->findChild<ResultList*>(QStringLiteral("lstRecords"));
         auto* close = dialog->findChild<QPushButton*>(QStringLiteral("btnChiudi"));
         auto* print = dialog->findChild<QPushButton*>(QStringLiteral("btnStampa"));
@@ -50,6 +79,11 @@ private slots:
         const QPoint closeAt = close->mapTo(dialog, QPoint());
         const QPoint printAt = print->mapTo(dialog, QPoint());
         const QFont letters = list->font();
+        QCOMPARE(overlappingTexts(dialog), QString());
+        auto* find = dialog->findChild<QLineEdit*>(QStringLiteral("txtTrova"));
+        auto* findButton = dialog->findChild<QWidget*>(QStringLiteral("btnTrova"));
+        const QRect findAt = find ? find->geometry() : QRect();
+        const QRect findButtonAt = findButton ? placeIn(dialog, findButton) : QRect();
 
         dialog->resize(first + QSize(400, 200));
         QCOMPARE(list->size(), listAt.size() + QSize(400, 200));
@@ -58,6 +92,12 @@ private slots:
         QCOMPARE(print->mapTo(dialog, QPoint()), printAt + QPoint(400, 200)); // bottom right
         QCOMPARE(print->size(), QSize(161, 32));
         QVERIFY(list->font().pointSizeF() >= letters.pointSizeF());
+        QCOMPARE(overlappingTexts(dialog), QString());
+        // The search text widens with the list, its button beside it, no band between them.
+        if (find) {
+            QCOMPARE(find->width(), findAt.width() + 400);
+            QCOMPARE(placeIn(dialog, findButton).topLeft(), findButtonAt.topLeft() + QPoint(400, 0));
+        }
 
         dialog->resize(first);
         QCOMPARE(list->geometry(), listAt);
@@ -102,7 +142,9 @@ private slots:
         QCOMPARE(at(list), QRect(20, 136, 955 + 400, 420 + 200));
         QCOMPARE(at(dialog->findChild<QWidget*>(QStringLiteral("btnStampa"))), printAt.translated(0, 200));
         QCOMPARE(at(dialog->findChild<QWidget*>(QStringLiteral("btnEsci"))), exitAt.translated(400, 200));
+        QCOMPARE(at(find).width(), 600 + 400);
         QCOMPARE(at(frame), at(find).adjusted(-4, -4, 4, 4));
+        QCOMPARE(overlappingTexts(dialog), QString());
 
         dialog->resize(screen_sizes::kAreaPanel);
         QCOMPARE(at(list), QRect(20, 136, 955, 420));
