@@ -266,7 +266,8 @@ int main(int argc, char* argv[]) {
         csv.write("Targa;Marca;Modello\nZZ123ZZ;Fiat;Panda\n,Fiat;Punto\n");
     csv.close();
     app.dialogs().queue(app.path(QStringLiteral("veicoli.csv")));
-    openEach(app, "frmAutoparco", {"cmdFile", "cmdEsporta", "cmdAnteprima", "cmdImportaFile", "cmdTrova"},
+    openEach(app, "frmAutoparco",
+             {"cmdFile", "cmdEsporta", "cmdAnteprima", "cmdImportaFile", "cmdSlideshow", "cmdTrova"},
              "frmTrovaAutomezzi");
     for (QLineEdit* field : app.screen(QStringLiteral("frmAutoparco"))->findChildren<QLineEdit*>())
         if (field->isReadOnly() && field->isVisible()) {
@@ -299,7 +300,8 @@ int main(int argc, char* argv[]) {
         app.control<QComboBox>(QStringLiteral("frmMenuRiepSpese"), QString::fromLatin1(combo))
             ->setEditText(QString::fromLatin1(text));
     auto* summaryYear = app.control<QLineEdit>(QStringLiteral("frmMenuRiepSpese"), QStringLiteral("txtAnno"));
-    summaryYear->setText(QStringLiteral("2014"));
+    summaryYear->clear();
+    AppHarness::type(summaryYear, QStringLiteral("2014")); // typed, so the interval's year follows
     click(app, "frmMenuRiepSpese", "btnVisualizza");
     dumpNewWindows(QStringLiteral("btnVisualizza"));
     closeDialogs(app);
