@@ -78,9 +78,23 @@ void dumpWidget(QTextStream& out, QWidget* w, QWidget* window, int depth) {
             dumpWidget(out, cw, window, depth + 1);
 }
 
+void dumpAt(QWidget* window, const QString& tag);
+
+// A window that may be enlarged is also written as it looks maximised, as NAME-enlarged.
 void dump(QWidget* window, const QString& tag) {
-    if (window->windowState() & Qt::WindowMaximized)
+    const bool maximised = window->windowState() & Qt::WindowMaximized;
+    if (maximised)
         window->resize(1366, 768);
+    dumpAt(window, tag);
+    if (!maximised && window->minimumSize() != window->maximumSize() && window->minimumWidth() < 1366) {
+        const QSize first = window->size();
+        window->resize(1366, 768);
+        dumpAt(window, tag + QStringLiteral("-enlarged"));
+        window->resize(first);
+    }
+}
+
+void dumpAt(QWidget* window, const QString& tag) {
     QCoreApplication::processEvents();
     QFile file(g_out + tag + QStringLiteral(".txt"));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -252,7 +266,8 @@ int main(int argc, char* argv[]) {
         csv.write("Targa;Marca;Modello\nZZ123ZZ;Fiat;Panda\n,Fiat;Punto\n");
     csv.close();
     app.dialogs().queue(app.path(QStringLiteral("veicoli.csv")));
-    openEach(app, "frmAutoparco", {"cmdFile", "cmdEsporta", "cmdAnteprima", "cmdImportaFile", "cmdTrova"},
+    openEach(app, "frmAutoparco",
+             {"cmdFile", "cmdEsporta", "cmdAnteprima", "cmdImportaFile", "cmdSlideshow", "cmdTrova"},
              "frmTrovaAutomezzi");
     for (QLineEdit* field : app.screen(QStringLiteral("frmAutoparco"))->findChildren<QLineEdit*>())
         if (field->isReadOnly() && field->isVisible()) {
@@ -285,7 +300,8 @@ int main(int argc, char* argv[]) {
         app.control<QComboBox>(QStringLiteral("frmMenuRiepSpese"), QString::fromLatin1(combo))
             ->setEditText(QString::fromLatin1(text));
     auto* summaryYear = app.control<QLineEdit>(QStringLiteral("frmMenuRiepSpese"), QStringLiteral("txtAnno"));
-    summaryYear->setText(QStringLiteral("2014"));
+    summaryYear->clear();
+    AppHarness::type(summaryYear, QStringLiteral("2014")); // typed, so the interval's year follows
     click(app, "frmMenuRiepSpese", "btnVisualizza");
     dumpNewWindows(QStringLiteral("btnVisualizza"));
     closeDialogs(app);

@@ -15,6 +15,7 @@
 #include "ui/focus_frame.h"
 #include "ui/screen_parts.h"
 #include "ui/screen_sizes.h"
+#include "ui/window_growth.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,10 +36,7 @@ SummaryViewScreen::SummaryViewScreen(AppContext& ctx, QWidget* opener, const Sum
     setGradient(QColor(0x46, 0x82, 0xB4));
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("panel"));
-    panel->setFixedSize(screen_sizes::kAreaPanel);
-    auto* centre = new QHBoxLayout(this);
-    centre->setContentsMargins(0, 0, 0, 0);
-    centre->addWidget(panel, 0, Qt::AlignCenter);
+    panel->resize(screen_sizes::kAreaPanel);
 
     screen_parts::label(panel, QStringLiteral("lblTipologia"), QRect(20, 12, 180, 26),
                         QStringLiteral("Targa selezionata:"), {fonts::verdana(12, QFont::Bold), Qt::white});
@@ -78,12 +76,12 @@ SummaryViewScreen::SummaryViewScreen(AppContext& ctx, QWidget* opener, const Sum
     screen_parts::box(panel, QStringLiteral("shpTotali"), QRect(20, 566, 955, 62), Qt::white);
     screen_parts::label(panel, QStringLiteral("infIntervallo"), QRect(32, 570, 300, 26),
                         QStringLiteral("Intervallo selezionato:"), {fonts::verdana(12, QFont::Bold), Qt::black});
-    m_interval = screen_parts::label(panel, QStringLiteral("lblIntervallo"), QRect(330, 570, 633, 26),
+    m_interval = screen_parts::label(panel, QStringLiteral("lblIntervallo"), QRect(332, 570, 631, 26),
                                      QStringLiteral("Dal gg/mm/aaaa al gg/mm/aaaa"),
                                      {fonts::verdana(12, QFont::Bold), kMaroon, Qt::AlignRight | Qt::AlignVCenter});
     screen_parts::label(panel, QStringLiteral("infTotKmPercorsi"), QRect(32, 598, 300, 26),
                         QStringLiteral("Totale costi sostenuti:"), {fonts::verdana(12, QFont::Bold), Qt::black});
-    m_total = screen_parts::label(panel, QStringLiteral("lblTotCosti"), QRect(330, 598, 633, 26),
+    m_total = screen_parts::label(panel, QStringLiteral("lblTotCosti"), QRect(332, 598, 631, 26),
                                   QStringLiteral("0,00"),
                                   {fonts::verdana(12, QFont::Bold), kMaroon, Qt::AlignRight | Qt::AlignVCenter});
     m_count = screen_parts::hiddenLabel(panel, QStringLiteral("lblConta"), QStringLiteral("0"));
@@ -94,6 +92,13 @@ SummaryViewScreen::SummaryViewScreen(AppContext& ctx, QWidget* opener, const Sum
                                              QStringLiteral("Esci"));
     connect(print, &QPushButton::clicked, this, &SummaryViewScreen::print);
     connect(exit, &QPushButton::clicked, this, &QWidget::close);
+
+    // At the panel's own size everything sits where it was put; a larger window gives the list
+    // its room, so a large screen or a magnifier shows more lines instead of an empty band.
+    growWithWindow(panel, m_list);
+    auto* fill = new QHBoxLayout(this);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(panel);
 }
 
 void SummaryViewScreen::showEvent(QShowEvent* event) {

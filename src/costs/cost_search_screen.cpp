@@ -45,6 +45,8 @@ CostSearchScreen::CostSearchScreen(AppContext& ctx, QWidget* opener, const QStri
                                   QStringLiteral("Il presente riepilogo contiene 0 schede"),
                                   criteria_panel::noticeLook());
     m_memory = screen_parts::hiddenLabel(m_resultsPanel, QStringLiteral("lblMemory"), callerMark);
+    // The count holds the bottom centre here: the total goes between it and the list's hint.
+    m_total->setGeometry(180, 456, 473, 26);
     letListGrow(m_list);
 }
 

@@ -31,6 +31,11 @@ bool holdsPicture(const QWidget* w) {
 Follow acrossOf(const QWidget* w, const QRect& r, const QRect& growing) {
     if (r.left() <= growing.left() && r.right() >= growing.right())
         return holdsPicture(w) ? Follow::Half : Follow::Grow;
+    // A wide field across the middle (the search text) widens with the list: kept to the middle,
+    // it would leave an empty band beside it, where a magnifier that follows the focus shows nothing.
+    const int middle = growing.center().x();
+    if (!holdsPicture(w) && r.width() * 2 > growing.width() && r.left() < middle && r.right() > middle)
+        return Follow::Grow;
     if (r.left() <= growing.left() && r.right() < growing.left() + growing.width() / 3)
         return Follow::Stay;
     if (r.right() >= growing.right() && r.left() > growing.left() + growing.width() * 2 / 3)
@@ -66,6 +71,7 @@ public:
     WindowGrowth(QWidget* window, QWidget* growing) : QObject(window), m_window(window), m_size(window->size()) {
         const QRect list(growing->mapTo(window, QPoint(0, 0)), growing->size());
         collect(window, growing, list);
+        keepRowsTogether();
         window->setMinimumSize(m_size);
         window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         window->installEventFilter(this);
@@ -88,6 +94,23 @@ private:
             m_placed.push_back({w, first, acrossOf(w, first, list), downOf(first, list)});
             if (w != growing && isPanel(w))
                 collect(w, growing, list);
+        }
+    }
+
+    // What sits beside a widening control in its row keeps to its side of it (a field's button).
+    void keepRowsTogether() {
+        for (Placed& p : m_placed) {
+            if (p.across != Follow::Half)
+                continue;
+            for (const Placed& wide : m_placed) {
+                if (wide.across != Follow::Grow || wide.first.bottom() < p.first.top() ||
+                    wide.first.top() > p.first.bottom())
+                    continue;
+                if (p.first.left() > wide.first.right())
+                    p.across = Follow::Whole;
+                else if (p.first.right() < wide.first.left())
+                    p.across = Follow::Stay;
+            }
         }
     }
 

@@ -6,6 +6,9 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -129,6 +132,8 @@ private slots:
         QMessageBox question(QMessageBox::Question, QString(), QString(), QMessageBox::Yes | QMessageBox::No);
         QCOMPARE(question.button(QMessageBox::Yes)->text().remove(u'&'), QStringLiteral("Sì"));
         QCOMPARE(question.button(QMessageBox::No)->text().remove(u'&'), QStringLiteral("No"));
+        // The file dialog's type column, which Qt's own catalogue leaves in English.
+        QCOMPARE(QFileIconProvider().type(QFileInfo(QDir::tempPath())), QStringLiteral("Cartella"));
         QCoreApplication::removeTranslator(italian);
         delete italian;
     }
