@@ -1,7 +1,7 @@
 #include "fuel/fuel_export.h"
 
 #include "costs/cost_rules.h"
-#include "spreadsheets/xlsx_file.h"
+#include "vehicle_output/xlsx_file.h"
 
 namespace fuel_export {
 

@@ -425,8 +425,8 @@ void VehicleCardScreen::takeStoredDeadline(qint64 cardId, TSchedaVeicolo::Field 
     if (text::trimmed(m_position->text()).toLongLong() != cardId)
         return;
     guarded([&] {
-        const std::unique_ptr<RecordFile> file = openRecordFile();
-        const QByteArray stored = file->readAt(cardId);
+        const std::unique_ptr<RecordStore> file = openStore();
+        const QByteArray stored = file->read(cardId);
         file->close();
         m_loaded.remember(cardId, stored);
         m_fields[field]->setText(TSchedaVeicolo::decode(stored)[field]);

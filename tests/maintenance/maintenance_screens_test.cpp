@@ -1,4 +1,5 @@
 #include "support/app_harness.h"
+#include "support/cost_fixtures.h"
 #include "support/test_registry.h"
 
 #include "costs/cost_record.h"
