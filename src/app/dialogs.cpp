@@ -1,13 +1,38 @@
 #include "app/dialogs.h"
 
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QTreeView>
 
 namespace {
 
 const QString kBoxTitle = QStringLiteral("Vestrano 3.0");
+
+// Qt's own file dialog sizes its columns for English: "Dimensione" and "Documento CSV" came out
+// cut. Each time a folder is read its columns take the room their texts need (a native dialog
+// has no such view, and is left alone).
+void widenColumns(QFileDialog& dialog) {
+    auto* view = dialog.findChild<QTreeView*>();
+    auto* files = dialog.findChild<QFileSystemModel*>();
+    if (!view || !files)
+        return;
+    QObject::connect(files, &QFileSystemModel::directoryLoaded, view, [view] {
+        for (int column = 1; column < view->header()->count(); ++column)
+            view->resizeColumnToContents(column);
+    });
+}
+
+// The chosen file or folder, or empty when the user cancelled.
+QString chosen(QFileDialog& dialog) {
+    widenColumns(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
 
 } // namespace
 
@@ -51,7 +76,9 @@ std::optional<QString> WidgetDialogs::input(QWidget* parent, const QString& capt
 }
 
 QString WidgetDialogs::openFile(QWidget* parent, const QString& title, const QString& filter) {
-    return QFileDialog::getOpenFileName(parent, title, QString(), filter);
+    QFileDialog dialog(parent, title, QString(), filter);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return chosen(dialog);
 }
 
 QString WidgetDialogs::saveFile(QWidget* parent, const QString& title, const QString& filter,
@@ -61,11 +88,12 @@ QString WidgetDialogs::saveFile(QWidget* parent, const QString& title, const QSt
     dialog.setDefaultSuffix(defaultExtension);
     dialog.selectFile(proposedName);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().constFirst();
+    return chosen(dialog);
 }
 
 QString WidgetDialogs::chooseFolder(QWidget* parent, const QString& title, const QString& start) {
-    return QFileDialog::getExistingDirectory(parent, title, start);
+    QFileDialog dialog(parent, title, start);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    return chosen(dialog);
 }

@@ -28,6 +28,11 @@ bool holdsPicture(const QWidget* w) {
     return label && !label->pixmap().isNull();
 }
 
+bool isCaption(const QWidget* w) {
+    const auto* label = qobject_cast<const QLabel*>(w);
+    return label && label->pixmap().isNull() && !label->text().isEmpty();
+}
+
 Follow acrossOf(const QWidget* w, const QRect& r, const QRect& growing) {
     if (r.left() <= growing.left() && r.right() >= growing.right())
         return holdsPicture(w) ? Follow::Half : Follow::Grow;
@@ -97,18 +102,28 @@ private:
         }
     }
 
-    // What sits beside a widening control in its row keeps to its side of it (a field's button).
+    static bool sameRow(const Placed& a, const Placed& b) {
+        return a.first.bottom() >= b.first.top() && a.first.top() <= b.first.bottom();
+    }
+
+    // What sits beside a widening control in its row keeps to its side of it (a field's button),
+    // and a value right after its caption stays with it.
     void keepRowsTogether() {
+        constexpr int kCaptionGap = 12;
         for (Placed& p : m_placed) {
             if (p.across != Follow::Half)
                 continue;
-            for (const Placed& wide : m_placed) {
-                if (wide.across != Follow::Grow || wide.first.bottom() < p.first.top() ||
-                    wide.first.top() > p.first.bottom())
+            for (const Placed& other : m_placed) {
+                // Only controls of one panel make a row: the other pages of the window do not count.
+                if (!other.widget || other.widget->isHidden() ||
+                    other.widget->parentWidget() != p.widget->parentWidget() || !sameRow(p, other))
                     continue;
-                if (p.first.left() > wide.first.right())
+                if (other.across == Follow::Grow && p.first.left() > other.first.right())
                     p.across = Follow::Whole;
-                else if (p.first.right() < wide.first.left())
+                else if (other.across == Follow::Grow && p.first.right() < other.first.left())
+                    p.across = Follow::Stay;
+                else if (other.across == Follow::Stay && isCaption(other.widget) &&
+                         p.first.left() > other.first.right() && p.first.left() - other.first.right() <= kCaptionGap)
                     p.across = Follow::Stay;
             }
         }

@@ -9,8 +9,8 @@ class QWidget;
 //   starts at its left edge or before and ends in its left third stays; what ends at its right
 //   edge or beyond and starts in its right third moves with that edge; a control wider than half
 //   the growing one across its middle grows too, and what stands beside it in its row keeps to
-//   its side; the rest keeps to the middle, so rows of fields and a field with its button stay
-//   together;
+//   its side, as a value right after its caption stays with it; the rest keeps to the middle, so
+//   rows of fields and a field with its button stay together;
 // - down: what spans it grows with it, what lies below moves down, the rest stays.
 // `window` may also be a panel that a window's layout stretches over the whole window. Call it once
 // it holds all its controls; it may then not be made smaller than it is now.

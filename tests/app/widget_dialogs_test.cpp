@@ -3,8 +3,15 @@
 #include "app/dialogs.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 class WidgetDialogsTest : public QObject {
     Q_OBJECT
@@ -44,6 +51,44 @@ private slots:
         WidgetDialogs dialogs;
         const QString text = QStringLiteral("Sovrascrivere?");
         QTEST(destructive ? dialogs.questionDefaultNo(nullptr, text) : dialogs.question(nullptr, text), "answer");
+    }
+
+    // Qt's file dialog sized its columns for short texts: each shows its whole heading and values.
+    void fileDialog_columnsShowTheirTexts() {
+        QTemporaryDir folder;
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("Documenti")));
+        QFile csv(folder.filePath(QStringLiteral("parco automezzi.xlsx")));
+        QVERIFY(csv.open(QIODevice::WriteOnly));
+        csv.close();
+        QString cut = QStringLiteral("the folder was never read");
+        QTimer::singleShot(0, qApp, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            auto* view = dialog->findChild<QTreeView*>();
+            auto* files = dialog->findChild<QFileSystemModel*>();
+            QVERIFY(view && files);
+            // After the dialog's own handler, which was connected first.
+            connect(files, &QFileSystemModel::directoryLoaded, dialog, [&cut, dialog, view](const QString& path) {
+                if (QDir(path) != QDir(dialog->directory()))
+                    return;
+                cut.clear();
+                const QAbstractItemModel* rows = view->model();
+                for (int column = 1; column < view->header()->count(); ++column) {
+                    int needed = view->header()->sectionSizeHint(column);
+                    for (int row = 0; row < rows->rowCount(view->rootIndex()); ++row)
+                        needed = std::max(needed,
+                                          view->sizeHintForIndex(rows->index(row, column, view->rootIndex())).width());
+                    if (view->header()->sectionSize(column) < needed)
+                        cut = rows->headerData(column, Qt::Horizontal).toString();
+                }
+                dialog->reject();
+            });
+            QTimer::singleShot(10000, dialog, &QDialog::reject); // never waits for ever
+            dialog->setDirectory(folder.path());
+        });
+        WidgetDialogs dialogs;
+        QCOMPARE(dialogs.openFile(nullptr, QStringLiteral("Importa"), QStringLiteral("Tutti i file (*)")), QString());
+        QCOMPARE(cut, QString());
     }
 };
 

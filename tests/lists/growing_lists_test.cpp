@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 
 namespace {
@@ -30,6 +31,25 @@ QString overlappingTexts(QWidget* window) {
             if (!texts[i]->isAncestorOf(texts[j]) && !texts[j]->isAncestorOf(texts[i]) &&
                 placeIn(window, texts[i]).intersects(placeIn(window, texts[j])))
                 return texts[i]->objectName() + QStringLiteral(" / ") + texts[j]->objectName();
+    return {};
+}
+
+// The left edges of the visible controls, by control.
+QMap<QWidget*, int> leftEdges(QWidget* window) {
+    QMap<QWidget*, int> edges;
+    for (QWidget* w : window->findChildren<QWidget*>())
+        if (w->isVisibleTo(window))
+            edges.insert(w, w->mapTo(window, QPoint()).x());
+    return edges;
+}
+
+// Two controls whose left edges lined up at `before` (a caption over its field) and no longer do.
+QString brokenAlignment(QWidget* window, const QMap<QWidget*, int>& before) {
+    const QMap<QWidget*, int> now = leftEdges(window);
+    for (auto a = before.begin(); a != before.end(); ++a)
+        for (auto b = std::next(a); b != before.end(); ++b)
+            if (a.value() == b.value() && now.value(a.key()) != now.value(b.key()))
+                return a.key()->objectName() + QStringLiteral(" / ") + b.key()->objectName();
     return {};
 }
 
@@ -69,8 +89,15 @@ private slots:
         AppHarness::click(app.control(opener, command));
         QWidget* dialog = app.screen(window);
         QVERIFY(dialog);
-        if (auto* search = dialog->findChild<QPushButton*>(QStringLiteral("btnCerca")))
+        if (auto* search = dialog->findChild<QPushButton*>(QStringLiteral("btnCerca"))) {
+            // The criteria first: each caption stays over its field.
+            const QSize built = dialog->size();
+            const QMap<QWidget*, int> criteria = leftEdges(dialog);
+            dialog->resize(built + QSize(400, 200));
+            QCOMPARE(brokenAlignment(dialog, criteria), QString());
+            dialog->resize(built);
             AppHarness::click(search); // the results, with all that goes under the list
+        }
         auto* list = dialog->findChild<ResultList*>(QStringLiteral("lstRecords"));
         auto* close = dialog->findChild<QPushButton*>(QStringLiteral("btnChiudi"));
         auto* print = dialog->findChild<QPushButton*>(QStringLiteral("btnStampa"));
@@ -143,6 +170,7 @@ private slots:
         QCOMPARE(at(dialog->findChild<QWidget*>(QStringLiteral("btnStampa"))), printAt.translated(0, 200));
         QCOMPARE(at(dialog->findChild<QWidget*>(QStringLiteral("btnEsci"))), exitAt.translated(400, 200));
         QCOMPARE(at(find).width(), 600 + 400);
+        QCOMPARE(at(dialog->findChild<QWidget*>(QStringLiteral("titTipologia"))).topLeft(), QPoint(211, 12));
         QCOMPARE(at(frame), at(find).adjusted(-4, -4, 4, 4));
         QCOMPARE(overlappingTexts(dialog), QString());
 
