@@ -241,7 +241,8 @@ private slots:
         QCOMPARE(rows->at(4).at(6), QStringLiteral("6"));
     }
 
-    // Return walks to Registra and presses it; Escape closes and the card has the focus again.
+    // Return walks to Registra and presses it; F1 opens the guide's page; Escape closes and the card has the
+    // focus again.
     void keyboard_returnSavesEscapeGoesBack() {
         AppHarness app;
         QWidget* screen = openOnSecondCard(app);
@@ -257,6 +258,13 @@ private slots:
         QVERIFY(app.control<QCheckBox>(kFuel, QStringLiteral("chkPieno"))->isChecked());
         AppHarness::press(AppHarness::focused(), Qt::Key_Return);
         QCOMPARE(FuelLog(app.dir()).entriesOf(2).size(), 5);
+
+        AppHarness::press(AppHarness::focused(), Qt::Key_F1);
+        QWidget* help = app.screen(QStringLiteral("frmGuida"));
+        QVERIFY(help);
+        QCOMPARE(help->findChild<QLabel*>(QStringLiteral("lblTitolo"))->text(), QStringLiteral("Registro carburante"));
+        help->close();
+        AppHarness::activate(screen);
 
         QPointer<QWidget> fuel(screen);
         AppHarness::press(AppHarness::focused(), Qt::Key_Escape);
