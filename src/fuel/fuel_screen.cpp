@@ -36,12 +36,14 @@
 #include <QShortcut>
 #include <QTableView>
 
+#include <algorithm>
+
 namespace {
 
 const QString kIdleHint = QStringLiteral("Rifornimenti del veicolo e consumo di carburante.");
 const QColor kCaption(0x20, 0x30, 0x60);
 // The chart keeps to the latest stretches: a small chart of years of fill-ups is unreadable.
-constexpr int kChartPoints = 10;
+constexpr int kChartPoints = 8;
 
 chart::Design fuelChartDesign() {
     chart::Design d;
@@ -89,7 +91,7 @@ FuelScreen::FuelScreen(AppContext& ctx, QWidget* opener, qint64 cardId, const TS
     m_grid = new QTableView(work);
     m_grid->setObjectName(QStringLiteral("grdRifornimenti"));
     m_grid->setAccessibleName(QStringLiteral("Rifornimenti"));
-    m_grid->setGeometry(6, 28, 500, 200);
+    m_grid->setGeometry(6, 28, 500, 170);
     m_grid->setModel(m_model);
     m_grid->setFont(QFont(QStringLiteral("Tahoma"), 9));
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -108,7 +110,7 @@ FuelScreen::FuelScreen(AppContext& ctx, QWidget* opener, qint64 cardId, const TS
     m_chart = new chart::ChartView(work);
     m_chart->setObjectName(QStringLiteral("chtConsumo"));
     m_chart->setAccessibleName(QStringLiteral("Grafico del consumo"));
-    m_chart->setGeometry(6, 232, 500, 204);
+    m_chart->setGeometry(6, 202, 500, 234);
     m_chart->setDesign(fuelChartDesign());
     m_chart->setKind(chart::Kind::Bar);
     m_chart->setThreeD(false);
@@ -250,10 +252,16 @@ bool FuelScreen::reload() {
     QList<chart::Point> points;
     for (qsizetype i = 0; i < m_entries.size(); ++i)
         if (figures[i])
-            points.append({cost_rules::roundHalfUp(*figures[i], 1),
-                           m_entries[i].date.toString(QStringLiteral("dd/MM/yy")), QColor(0x30, 0x30, 0xDD)});
+            points.append({cost_rules::roundHalfUp(*figures[i], 1), m_entries[i].date.toString(QStringLiteral("d/M")),
+                           QColor(0x30, 0x30, 0xDD)});
     if (points.size() > kChartPoints)
         points = points.mid(points.size() - kChartPoints);
+    // The chart's categories are its labels: two full tanks on one day must stay two bars.
+    for (qsizetype i = 1; i < points.size(); ++i)
+        for (int n = 2; std::any_of(points.begin(), points.begin() + i,
+                                    [&](const chart::Point& p) { return p.label == points[i].label; });
+             ++n)
+            points[i].label = points[i].label.section(u' ', 0, 0) + QStringLiteral(" (%1)").arg(n);
     m_chart->setPoints(points);
 
     const auto usual = fuel_consumption::usual(figures);

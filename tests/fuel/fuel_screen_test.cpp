@@ -1,5 +1,7 @@
 #include "support/app_harness.h"
 #include "support/cost_fixtures.h"
+#include "support/required_tool.h"
+#include "support/spreadsheet_reader.h"
 #include "support/test_registry.h"
 
 #include "costs/cost_file.h"
@@ -9,6 +11,7 @@
 #include "maintenance/odometer_log.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
@@ -215,7 +218,31 @@ private slots:
         QVERIFY(!QFile::exists(CostFile::pathFor(app.dir(), QStringLiteral("2026"))));
     }
 
-    // Return walks to Registra and presses it; Escape closes and the card has the focus again.
+    // The workbook a spreadsheet program reads: one row per fill-up in travel order, with its figure.
+    void export_writesWorkbookOfTheFillUps() {
+        VESTRANO_REQUIRE_TOOL(!spreadsheet_reader::office().isEmpty(), "LibreOffice (soffice)");
+        AppHarness app;
+        QVERIFY(openOnSecondCard(app));
+        const QString path = app.path(QStringLiteral("Rifornimenti_TGB.xlsx"));
+        app.dialogs().queue(false);
+        AppHarness::click(app.control(kFuel, QStringLiteral("cmdEsporta")));
+        QCOMPARE(
+            app.dialogs().texts(),
+            QStringList{QStringLiteral("I rifornimenti sono stati esportati nel file %1.\r\n\r\nSi vuole aprire il "
+                                       "file di Excel?")
+                            .arg(QDir::toNativeSeparators(path))});
+        QString error;
+        const auto rows = spreadsheet_reader::readWithOffice(path, &error);
+        QVERIFY2(rows, qPrintable(error));
+        QCOMPARE(rows->size(), 5);
+        QCOMPARE(rows->at(0).at(6), QStringLiteral("Consumo (l/100 km)"));
+        QCOMPARE(rows->at(1).mid(0, 3), (QStringList{"TGB", "01/11/2026", "10000"}));
+        QCOMPARE(rows->at(1).at(6), QString());
+        QCOMPARE(rows->at(4).at(6), QStringLiteral("6"));
+    }
+
+    // Return walks to Registra and presses it; F1 opens the guide's page; Escape closes and the card has the
+    // focus again.
     void keyboard_returnSavesEscapeGoesBack() {
         AppHarness app;
         QWidget* screen = openOnSecondCard(app);
@@ -231,6 +258,13 @@ private slots:
         QVERIFY(app.control<QCheckBox>(kFuel, QStringLiteral("chkPieno"))->isChecked());
         AppHarness::press(AppHarness::focused(), Qt::Key_Return);
         QCOMPARE(FuelLog(app.dir()).entriesOf(2).size(), 5);
+
+        AppHarness::press(AppHarness::focused(), Qt::Key_F1);
+        QWidget* help = app.screen(QStringLiteral("frmGuida"));
+        QVERIFY(help);
+        QCOMPARE(help->findChild<QLabel*>(QStringLiteral("lblTitolo"))->text(), QStringLiteral("Registro carburante"));
+        help->close();
+        AppHarness::activate(screen);
 
         QPointer<QWidget> fuel(screen);
         AppHarness::press(AppHarness::focused(), Qt::Key_Escape);
