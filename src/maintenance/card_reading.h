@@ -3,21 +3,23 @@
 #include "maintenance/odometer_reading.h"
 #include "vehicles/vehicle_record.h"
 
+#include <QDate>
+#include <QString>
+
 #include <optional>
 
-class QWidget;
-struct AppContext;
-
-// The odometer reading a vehicle card carries in "Chilometri percorsi" and "Data lettura".
+// The odometer reading a saved vehicle card gives: its free-text "Chilometri percorsi" and its
+// "Data lettura", when they make a reading and changed since the card was loaded.
 namespace card_reading {
 
-// nullopt when the card has no such reading: the date is not a real dd/mm/yyyy day, or the km
-// are not a whole number (thousands may be grouped with dots or spaces, "km" may follow).
-std::optional<OdometerReading> readingOf(qint64 cardId, const TSchedaVeicolo& card);
+// "45000", "45.000", "45 000 km", "45.000,5 Km" -> 45000; -1 for anything else (words, several
+// numbers, blank): a text that is not plainly a figure is not taken as a reading.
+qint64 kmFromText(const QString& text);
 
-// After the card was saved: its reading joins the vehicle's log unless the log holds the same
-// day and km already. A reading lower than an earlier one, or a jump no vehicle makes, is asked
-// about first (the card itself stays saved either way).
-void addAfterSave(AppContext& ctx, QWidget* cardScreen, qint64 cardId, const TSchedaVeicolo& card);
+// nullopt when the saved card's km text is not a figure, or neither the km nor the date changed
+// from `before` (nullptr for a new card). The date is the card's "Data lettura", or `today` when
+// it is blank or not a date. Source Card; the card's plate.
+std::optional<OdometerReading> readingFromCard(qint64 cardId, const TSchedaVeicolo& saved, const TSchedaVeicolo* before,
+                                               const QDate& today);
 
 } // namespace card_reading

@@ -294,19 +294,23 @@ void MaintenancePlanScreen::markDone() {
         return;
     const MaintenanceItem item = m_plan->row(*row).item;
     std::function<QDate(const QDate&)> proposeNext;
-    if (card_deadline::field(item.cardDeadline)) {
+    const bool cardDeadline = card_deadline::field(item.cardDeadline).has_value();
+    if (cardDeadline) {
         const QDate old = cardDate(item.cardDeadline);
+        // After a revisione done, the next comes after the usual two years, the first one included.
         proposeNext = [item, old](const QDate& done) {
-            return card_deadline_renewal::renewedDate(item.cardDeadline, done, old, item.everyMonths,
-                                                      item.sinceStart && item.firstMonths > 0);
+            return card_deadline_renewal::renewedDate(item.cardDeadline, done, old, item.everyMonths);
         };
+    } else {
+        const int months = item.everyMonths;
+        proposeNext = [months](const QDate& done) { return months > 0 ? done.addMonths(months) : QDate(); };
     }
     std::optional<qint64> kmToday;
     if (m_trend.known())
         kmToday = km_projection::projectedKm(m_trend, m_ctx.clock->today());
-    (new ServiceDoneDialog(m_ctx, this, item.name, kmToday, proposeNext, [this, item](const ServiceDoneEntry& entry) {
-        return recordDone(item, entry);
-    }))->present();
+    (new ServiceDoneDialog(m_ctx, this, item.name, kmToday, proposeNext, cardDeadline,
+                           [this, item](const ServiceDoneEntry& entry) { return recordDone(item, entry); }))
+        ->present();
 }
 
 bool MaintenancePlanScreen::recordDone(MaintenanceItem item, const ServiceDoneEntry& entry) {

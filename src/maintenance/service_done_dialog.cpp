@@ -28,10 +28,10 @@ QDate dateIn(const QLineEdit* field) {
 
 ServiceDoneDialog::ServiceDoneDialog(AppContext& ctx, QWidget* opener, const QString& itemName,
                                      std::optional<qint64> kmToday, std::function<QDate(const QDate&)> proposeNext,
-                                     std::function<bool(const ServiceDoneEntry&)> record)
+                                     bool nextEditable, std::function<bool(const ServiceDoneEntry&)> record)
     : DialogScreen(ctx, opener, QStringLiteral("frmInterventoFatto"),
                    QStringLiteral(" Vestrano 3.0 - Intervento fatto"), Window::FixedCentred, QSize(560, 372)),
-      m_proposeNext(std::move(proposeNext)), m_record(std::move(record)) {
+      m_proposeNext(std::move(proposeNext)), m_record(std::move(record)), m_nextEditable(nextEditable) {
     setGradient(QColor(0x46, 0x82, 0xB4));
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("panContainer"));
@@ -65,9 +65,12 @@ ServiceDoneDialog::ServiceDoneDialog(AppContext& ctx, QWidget* opener, const QSt
         m_km->setText(QString::number(*kmToday));
     screen_parts::label(panel, QStringLiteral("lblCosto"), QRect(156, 172, 360, 96),
                         QStringLiteral("Con il costo, il programma lo registra anche tra i costi sostenuti dell'anno "
-                                       "dell'intervento. La prossima scadenza è proposta dalla data dell'intervento e "
-                                       "si può correggere."),
+                                       "dell'intervento. ") +
+                            (m_nextEditable ? QStringLiteral("La prossima scadenza è proposta dalla data "
+                                                             "dell'intervento e si può correggere.")
+                                            : QStringLiteral("La prossima scadenza segue l'intervallo della voce.")),
                         {fonts::verdana(9), QColor(0x30, 0x30, 0x30), Qt::AlignLeft | Qt::AlignTop, true});
+    m_next->setReadOnly(!m_nextEditable);
     proposeNextDate();
     connect(m_date, &QLineEdit::editingFinished, this, &ServiceDoneDialog::proposeNextDate);
     connect(m_amount, &QLineEdit::editingFinished, this, [this] {
@@ -82,7 +85,9 @@ ServiceDoneDialog::ServiceDoneDialog(AppContext& ctx, QWidget* opener, const QSt
     connect(ok, &QPushButton::clicked, this, &ServiceDoneDialog::record);
     connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
             [this] { help::openTopic(m_ctx, this, help::Topic::Maintenance); });
-    chainReturn({m_date, m_km, m_amount, m_note, m_next, ok}, false);
+    chainReturn(m_nextEditable ? QList<QWidget*>{m_date, m_km, m_amount, m_note, m_next, ok}
+                               : QList<QWidget*>{m_date, m_km, m_amount, m_note, ok},
+                false);
 
     auto* hints = new StatusHints(screen_parts::statusLine(this, QRect(0, 344, 560, 28), {}, QColor(0x6A, 0x5A, 0xCD)),
                                   this);
@@ -100,7 +105,6 @@ void ServiceDoneDialog::proposeNextDate() {
     m_proposedFor = done;
     const QDate next = m_proposeNext ? m_proposeNext(done) : QDate();
     m_next->setText(next.isValid() ? next.toString(kDateFormat) : QString());
-    m_next->setEnabled(next.isValid());
 }
 
 std::optional<ServiceDoneEntry> ServiceDoneDialog::entryOnScreen(QString* warning) const {
@@ -122,7 +126,7 @@ std::optional<ServiceDoneEntry> ServiceDoneDialog::entryOnScreen(QString* warnin
     }
     entry.amount = cost_rules::normaliseAmount(m_amount->text(), cost_rules::AmountForm::Save);
     entry.note = text::trimmed(m_note->text());
-    if (m_next->isEnabled()) {
+    if (m_nextEditable) {
         entry.nextDate = dateIn(m_next);
         if (!entry.nextDate.isValid() || entry.nextDate <= entry.date) {
             *warning = QStringLiteral("Attenzione: la prossima scadenza deve essere una data valida (gg/mm/aaaa) "

@@ -19,12 +19,13 @@ struct ServiceDoneEntry {
 };
 
 // frmInterventoFatto: "Fatto" on a plan item. `record` stores the entry; it returns false to
-// keep the dialog open. `proposeNext` gives the next date for a done date (card deadlines only).
+// keep the dialog open. `proposeNext` gives the next date for a done date; the user may change it
+// only where `nextEditable` (a card deadline, whose date the card keeps), elsewhere it is shown.
 class ServiceDoneDialog : public DialogScreen {
     Q_OBJECT
 public:
     ServiceDoneDialog(AppContext& ctx, QWidget* opener, const QString& itemName, std::optional<qint64> kmToday,
-                      std::function<QDate(const QDate&)> proposeNext,
+                      std::function<QDate(const QDate&)> proposeNext, bool nextEditable,
                       std::function<bool(const ServiceDoneEntry&)> record);
 
     std::optional<ServiceDoneEntry> entryOnScreen(QString* warning) const;
@@ -41,4 +42,5 @@ private:
     QLineEdit* m_note = nullptr;
     QLineEdit* m_next = nullptr;
     QDate m_proposedFor;
+    bool m_nextEditable;
 };

@@ -2,6 +2,9 @@
 
 #include "costs/cost_export.h"
 #include "costs/cost_record.h"
+#include "maintenance/maintenance_export.h"
+#include "maintenance/maintenance_item.h"
+#include "maintenance/odometer_reading.h"
 #include "storage/file_storage.h"
 #include "vehicle_output/export_screen.h"
 #include "vehicle_output/vehicle_export.h"
@@ -17,7 +20,10 @@ namespace xlsx_command {
 namespace {
 
 const QString kVehicles = QStringLiteral("veicoli");
-const QString kUsage = QStringLiteral("Uso: vestrano [--data-dir CARTELLA] --export-xlsx veicoli|ANNO FILE");
+const QString kReadings = QStringLiteral("letture");
+const QString kPlan = QStringLiteral("manutenzioni");
+const QString kUsage = QStringLiteral(
+    "Uso: vestrano [--data-dir CARTELLA] --export-xlsx veicoli|ANNO|letture|manutenzioni FILE");
 
 QString shown(const QString& path) {
     return QDir::toNativeSeparators(path);
@@ -29,7 +35,7 @@ namespace {
 
 bool usageError(const QString& what, const QString& target, QTextStream& errors) {
     static const QRegularExpression year(QStringLiteral("^[0-9]{4}$"));
-    if ((what == kVehicles || year.match(what).hasMatch()) && !target.isEmpty())
+    if ((what == kVehicles || what == kReadings || what == kPlan || year.match(what).hasMatch()) && !target.isEmpty())
         return false;
     errors << kUsage << Qt::endl;
     return true;
@@ -55,16 +61,30 @@ int exportWorkbook(Storage& storage, const QString& what, const QString& target,
     if (usageError(what, target, errors))
         return Usage;
     const bool vehicles = what == kVehicles;
-    const ExportSetup& setup = vehicles ? vehicle_export::setup() : cost_export::setup();
-    const QString source = vehicles ? storage.describeVehicles() : storage.describeCostYear(what.toInt());
+    const bool readings = what == kReadings;
+    const bool plan = what == kPlan;
+    const ExportSetup& setup = vehicles   ? vehicle_export::setup()
+                               : readings ? maintenance_export::readingsSetup()
+                               : plan     ? maintenance_export::planSetup()
+                                          : cost_export::setup();
+    const QString source = vehicles   ? storage.describeVehicles()
+                           : readings ? storage.describe() + QLatin1String(OdometerReading::kFileName)
+                           : plan     ? storage.describe() + QLatin1String(MaintenanceItem::kFileName)
+                                      : storage.describeCostYear(what.toInt());
 
     QString why;
     const QString output = QFileInfo(target).absoluteFilePath();
     bool written = false;
     try {
         // A scheduled job pointed at the wrong folder must hear about it: nothing is created here.
-        const std::unique_ptr<RecordStore> file = vehicles ? storage.vehicles(Storage::Open::Existing)
-                                                           : storage.costYear(what.toInt(), Storage::Open::Existing);
+        constexpr Storage::Open kExisting = Storage::Open::Existing;
+        const std::unique_ptr<RecordStore> file = vehicles ? storage.vehicles(kExisting)
+                                                  : readings
+                                                      ? storage.records(QLatin1String(OdometerReading::kFileName),
+                                                                        OdometerReading::layout(), kExisting)
+                                                  : plan ? storage.records(QLatin1String(MaintenanceItem::kFileName),
+                                                                           MaintenanceItem::layout(), kExisting)
+                                                         : storage.costYear(what.toInt(), kExisting);
         // One record at a time, as the writer asks for the rows: a year of any size is written
         // in the same little memory.
         qint64 cachedRow = -1;

@@ -309,10 +309,12 @@ void VehicleCardScreen::clearCard() {
         l->clear();
     showPlaceholder();
     m_position->clear();
+    m_asLoaded.reset();
     m_fields[F::Tipo]->setFocus();
 }
 
 void VehicleCardScreen::fillFields(const TSchedaVeicolo& card, qint64 position) {
+    m_asLoaded = card;
     for (int i = 0; i < F::kDataFieldCount; ++i) {
         m_fields[i]->setText(text::trimmed(card.values[i]));
         m_fields[i]->setCursorPosition(0); // a long value shows its beginning
@@ -412,13 +414,15 @@ void VehicleCardScreen::save() {
             return;
         }
     }
-    const Stored stored = storeRecordOnScreen(cardOnScreen().encode());
+    const TSchedaVeicolo saved = cardOnScreen();
+    const Stored stored = storeRecordOnScreen(saved.encode());
     if (stored == Stored::Nothing)
         return;
     const QString photoError = savePhoto();
     tellStored(stored);
     reportPhotoNotSaved(photoError);
-    emit cardSaved(text::trimmed(m_position->text()).toLongLong(), cardOnScreen());
+    const std::optional<TSchedaVeicolo> before = std::exchange(m_asLoaded, saved);
+    emit cardSaved(text::trimmed(m_position->text()).toLongLong(), saved, before ? &*before : nullptr);
 }
 
 void VehicleCardScreen::takeStoredDeadline(qint64 cardId, TSchedaVeicolo::Field field) {
@@ -441,6 +445,7 @@ void VehicleCardScreen::duplicate() {
     for (QLabel* l : m_attachments)
         l->clear();
     m_position->clear();
+    m_asLoaded.reset(); // a new card from here
     showPlaceholder();
     m_fields[F::Tipo]->setFocus();
     m_ctx.dialogs->notice(this, NoticeKind::Information, kDuplicated);

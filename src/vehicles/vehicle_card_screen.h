@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <optional>
+
 class QLabel;
 class PictureBox;
 class QLineEdit;
@@ -56,8 +58,9 @@ signals:
     void maintenanceRequested(qint64 cardId);
     void fuelRequested(qint64 cardId);
     // A card written to the file, after its messages: what other records follow from it (the
-    // odometer reading) are added by whoever listens.
-    void cardSaved(qint64 cardId, const TSchedaVeicolo& card);
+    // odometer reading) are added by whoever listens. `before` is the card as it was loaded,
+    // nullptr for a new card.
+    void cardSaved(qint64 cardId, const TSchedaVeicolo& saved, const TSchedaVeicolo* before);
 
 protected:
     void onShow() override;
@@ -86,4 +89,5 @@ private:
     PictureBox* m_placeholder = nullptr;
     QPushButton* m_focusSink = nullptr;
     QPointer<QWidget> m_calendar;
+    std::optional<TSchedaVeicolo> m_asLoaded; // the card as read from the file or last saved
 };

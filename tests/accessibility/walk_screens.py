@@ -237,6 +237,11 @@ def main():
                                 ("COSTI SOSTENUTI", " Vestrano 3.0 - Costi sostenuti")):
             press(menu, button)
             area = check_screen(app, caption, problems)
+            if button == "SCADENZE IMMINENTI":
+                press(area, "Manutenzioni in scadenza")
+                due = check_screen(app, " Vestrano 3.0 - Manutenzioni in scadenza", problems)
+                press(due, "Chiudi")
+                wait_for("the list closed", lambda: window(app, " Vestrano 3.0 - Manutenzioni in scadenza") is None)
             press(area, "Esci")
             menu = wait_for("the main menu again", lambda: window(app, " Vestrano 3.0"))
         # The cost menu's "Apri" buttons lead to this year's cost entries, the summary selection and

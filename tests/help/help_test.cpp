@@ -47,6 +47,14 @@ private slots:
                "relative alla revisione, al tagliando, al rinnovo dell'assicurazione e al "
                "pagamento del bollo sulla base dei dati inseriti nell'archivio del parco "
                "automezzi.";
+        QTest::newRow("maintenance")
+            << int(Topic::Maintenance) << "Manutenzione e chilometri"
+            << "Il pulsante Manutenzione della scheda del veicolo apre il piano di manutenzione di quel veicolo: ogni "
+               "voce (tagliando, cambio gomme, distribuzione, revisione, bollo, assicurazione o una voce propria) si "
+               "ripete ogni tanti chilometri, ogni tanti mesi o al primo dei due limiti, per esempio \"ogni 30.000 km "
+               "o "
+               "12 mesi\". Per ogni voce il piano riporta l'intervallo, l'ultima volta che è stata fatta, la prossima "
+               "scadenza e quanti chilometri o giorni mancano; le voci sono ordinate dalla più vicina.";
         QTest::newRow("costs") << int(Topic::Costs) << "App Costi sostenuti"
                                << "L'app Costi sostenuti è un registro delle spese giornaliere relative a ciascun "
                                   "automezzo che consente di ottenere un estratto conto degli esborsi in base alla "

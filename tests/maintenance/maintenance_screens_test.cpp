@@ -376,27 +376,34 @@ private slots:
         QCOMPARE(MaintenancePlan(app.dir()).itemsOf(1).first().everyKm, 20000);
     }
 
-    // A card saved with a km reading adds it once; a lower one is asked about and No keeps it out.
+    // A card saved with a new km reading adds it once; a lower one is asked about and No keeps it
+    // out of the log (the card itself is saved).
     void cardSave_addsItsReading() {
         AppHarness app;
         fixtures::writeVehicles(app.dir(),
                                 {ducato("AB123CD", {{F::Chilometri, "41.250 km"}, {F::Lettura, "01/12/2026"}})});
         app.openArea(kCard);
         AppHarness::click(app.control(kCard, QStringLiteral("cmdPrimo")));
-        AppHarness::click(app.control(kCard, QStringLiteral("cmdSalva")));
-        AppHarness::click(app.control(kCard, QStringLiteral("cmdSalva")));
+        const auto saveWith = [&app](const QString& km, const QString& date) {
+            app.control<QLineEdit>(kCard, F::controlName(F::Chilometri))->setText(km);
+            app.control<QLineEdit>(kCard, F::controlName(F::Lettura))->setText(date);
+            AppHarness::click(app.control(kCard, QStringLiteral("cmdSalva")));
+        };
+        saveWith(QStringLiteral("41.250 km"), QStringLiteral("01/12/2026")); // as loaded: no reading
+        QVERIFY(OdometerLog(app.dir()).readingsOf(1).isEmpty());
+        saveWith(QStringLiteral("42.000 km"), QStringLiteral("05/12/2026"));
+        saveWith(QStringLiteral("42.000 km"), QStringLiteral("05/12/2026"));
         QList<OdometerReading> readings = OdometerLog(app.dir()).readingsOf(1);
         QCOMPARE(readings.size(), 1);
-        QCOMPARE(readings[0].km, qint64(41250));
-        QCOMPARE(readings[0].date, QDate(2026, 12, 1));
+        QCOMPARE(readings[0].km, qint64(42000));
+        QCOMPARE(readings[0].date, QDate(2026, 12, 5));
         QCOMPARE(readings[0].source, OdometerReading::Source::Card);
 
-        app.control<QLineEdit>(kCard, F::controlName(F::Chilometri))->setText(QStringLiteral("40000"));
-        app.control<QLineEdit>(kCard, F::controlName(F::Lettura))->setText(QStringLiteral("05/12/2026"));
         app.dialogs().queue(false);
-        AppHarness::click(app.control(kCard, QStringLiteral("cmdSalva")));
-        QCOMPARE(app.dialogs().prompts().size(), 4); // saved, saved, saved, the question
-        QVERIFY(app.dialogs().prompts()[3].text.endsWith(QStringLiteral("?")));
+        saveWith(QStringLiteral("40000"), QStringLiteral("07/12/2026"));
+        QCOMPARE(app.dialogs().prompts().size(), 5); // saved four times, then the question
+        QVERIFY(app.dialogs().prompts()[4].defaultNo);
+        QVERIFY(app.dialogs().prompts()[4].text.endsWith(QStringLiteral("?")));
         QCOMPARE(OdometerLog(app.dir()).readingsOf(1).size(), 1);
         QCOMPARE(fixtures::readVehicles(app.dir()).value(0)[F::Chilometri],
                  QStringLiteral("40000")); // the card itself is saved
