@@ -1,13 +1,14 @@
 // Developer tool: opens one area screen as the user would reach it and saves a picture of it.
 // Usage: screen_shot DATA_DIR SCREEN_NAME OUT.png [login]   (works with QT_QPA_PLATFORM=offscreen)
 // SCREEN_NAME frmPromemoriaScadenze shows the deadline reminder over the main menu, frmBackup the
-// backup screen. With "login" the main menu is reached as after a correct password, and a
-// message box it shows is pictured instead.
+// backup screen, frmAvvisi the notice settings. With "login" the main menu is reached as after a
+// correct password, and a message box it shows is pictured instead.
 #include "alerts/due_alert_screen.h"
 #include "app/app_context.h"
 #include "app/formats.h"
 #include "backup/backup_screen.h"
 #include "login/password_screen.h"
+#include "notify/notice_settings_screen.h"
 #include "program/desktop_seams.h"
 #include "program/program.h"
 #include "ui/area_screen.h"
@@ -42,7 +43,8 @@ int main(int argc, char* argv[]) {
         return app.exec();
     }
     const bool backupScreen = name == QLatin1String("frmBackup");
-    AreaScreen* target = program.screens().area(backupScreen ? QStringLiteral("frmAvvio") : name);
+    const bool noticeScreen = name == QLatin1String("frmAvvisi");
+    AreaScreen* target = program.screens().area(backupScreen || noticeScreen ? QStringLiteral("frmAvvio") : name);
     if (!target) {
         std::fprintf(stderr, "no area screen %s\n", argv[2]);
         return 1;
@@ -54,6 +56,8 @@ int main(int argc, char* argv[]) {
     QWidget* shown = target;
     if (backupScreen)
         shown = BackupScreen::open(ctx, target, program.backups());
+    if (noticeScreen)
+        shown = NoticeSettingsScreen::open(ctx, target);
     if (argc > 4 && QByteArray(argv[4]) == "login")
         QTimer::singleShot(0, password, &PasswordScreen::accepted);
     QTimer::singleShot(1500, &app, [shown, out] {

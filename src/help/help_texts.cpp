@@ -29,7 +29,7 @@ const char* const kCostsFirst =
 
 QList<Topic> allTopics() {
     return {Topic::MainMenu,   Topic::VehicleCard, Topic::VehicleExport, Topic::Deadlines, Topic::Costs,
-            Topic::CostExport, Topic::CostSummary, Topic::Statistics,    Topic::Backup};
+            Topic::CostExport, Topic::CostSummary, Topic::Statistics,    Topic::Backup,    Topic::Notices};
 }
 
 QString title(Topic topic) {
@@ -52,6 +52,8 @@ QString title(Topic topic) {
         return QStringLiteral("Esportazione archivio costi sostenuti in Excel");
     case Topic::Backup:
         return QStringLiteral("Backup e ripristino");
+    case Topic::Notices:
+        return QStringLiteral("Avvisi delle scadenze a programma chiuso");
     }
     return {};
 }
@@ -335,6 +337,30 @@ QString text(Topic topic) {
             "CARTELLA --backup. Il programma esegue un backup ed esce con il codice 0, oppure con il codice 1 e il "
             "motivo dell'errore. Allo stesso modo vestrano --verify-backup ARCHIVIO verifica un backup ed esce con il "
             "codice 0 se è integro, oppure con il codice 1 e il motivo per cui è danneggiato.",
+        });
+    case Topic::Notices:
+        return paragraphs({
+            "Le scadenze e le manutenzioni possono arrivare anche quando Vestrano è chiuso. Il pulsante Avvisi in "
+            "basso "
+            "nella schermata principale apre la schermata Avvisi delle scadenze: la casella Avvisami anche a programma "
+            "chiuso fa comparire, all'accesso al desktop e ogni giorno alle 9, un avviso del desktop con le scadenze "
+            "superate o vicine (le date delle schede entro 7 giorni e le manutenzioni entro il loro preavviso in "
+            "giorni "
+            "o chilometri). Ogni scadenza viene avvisata una volta al giorno; il pulsante Apri Vestrano dell'avviso "
+            "avvia il programma, che dopo la password mostra il promemoria. Gli avvisi valgono solo per l'utente del "
+            "computer che li attiva, e si tolgono togliendo il segno dalla casella.",
+            "Nella stessa schermata si imposta il riepilogo per posta elettronica: il server SMTP, la porta, la "
+            "sicurezza (STARTTLS o TLS), l'utente, la password, il mittente e i destinatari separati da una virgola. "
+            "Salva conserva le impostazioni e mette la password nel portachiavi del desktop, mai in un file; se il "
+            "portachiavi non c'è, il programma lo dice. Invia prova manda subito un messaggio di prova e, se non "
+            "arriva, spiega in italiano se il server non risponde, se ha rifiutato l'utente o la password o se il suo "
+            "certificato non è attendibile.",
+            "Per un'operazione pianificata: vestrano --notify mostra l'avviso del desktop ed esce; vestrano --notify "
+            "--email invia anche il riepilogo per posta, raggruppato per veicolo, quando c'è qualcosa di nuovo "
+            "dall'ultimo invio del giorno. Su un server senza portachiavi la password si può dare nella variabile "
+            "VESTRANO_SMTP_PASSWORD. Il codice di uscita è 0 se è riuscito (anche quando non c'è un servizio di "
+            "notifiche: lo dice una riga sullo standard error), 1 se i dati non si possono leggere o la posta non è "
+            "partita, con il motivo.",
         });
     }
     return {};

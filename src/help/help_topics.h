@@ -21,7 +21,8 @@ enum class Topic {
     Statistics,
     VehicleExport,
     CostExport,
-    Backup
+    Backup,
+    Notices
 };
 
 // Paragraphs are separated by an empty line ("\r\n\r\n").
