@@ -67,8 +67,9 @@ private slots:
         AppHarness::type(app.control<QLineEdit>(kScreen, QStringLiteral("txtDestinatari")),
                          QStringLiteral("titolare@flotta.it"));
         AppHarness::click(app.control(kScreen, QStringLiteral("cmdSalva")));
-        QCOMPARE(app.dialogs().prompts(), (QList<Prompt>{{QStringLiteral("warning"),
-                                                          QStringLiteral("L'indirizzo del mittente non è valido.")}}));
+        QCOMPARE(app.dialogs().prompts().size(), 1);
+        QCOMPARE(app.dialogs().prompts().constFirst().kind, QStringLiteral("warning"));
+        QCOMPARE(app.dialogs().prompts().constFirst().text, QStringLiteral("L'indirizzo del mittente non è valido."));
         QVERIFY(MailSettings::load(app.context().settingsFile).host.isEmpty());
 
         AppHarness::type(app.control<QLineEdit>(kScreen, QStringLiteral("txtMittente")), QStringLiteral("@flotta.it"));
@@ -83,9 +84,9 @@ private slots:
         QSignalSpy sent(screen, &NoticeSettingsScreen::testSent);
         AppHarness::click(app.control(kScreen, QStringLiteral("cmdProva")));
         QVERIFY(sent.wait(60000));
-        QCOMPARE(app.dialogs().prompts().constLast(),
-                 (Prompt{QStringLiteral("information"),
-                         QStringLiteral("Messaggio di prova inviato a titolare@flotta.it.")}));
+        QCOMPARE(app.dialogs().prompts().constLast().kind, QStringLiteral("information"));
+        QCOMPARE(app.dialogs().prompts().constLast().text,
+                 QStringLiteral("Messaggio di prova inviato a titolare@flotta.it."));
         QCOMPARE(server.received().size(), 1);
         QCOMPARE(server.received().constFirst()[QStringLiteral("subject")].toString(),
                  QStringLiteral("Vestrano: messaggio di prova"));

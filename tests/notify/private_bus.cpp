@@ -22,8 +22,13 @@ bool usePrivateSessionBus(QString* why) {
                                 "<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen>"
                                 "<auth>EXTERNAL</auth><policy context=\"default\"><allow send_destination=\"*\"/>"
                                 "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n");
-    // Ends with the application, which stops the daemon.
-    auto* bus = new QProcess(QCoreApplication::instance());
+    // Stopped as the application ends.
+    static QProcess* bus = nullptr;
+    bus = new QProcess(QCoreApplication::instance());
+    qAddPostRoutine([] {
+        bus->kill();
+        bus->waitForFinished();
+    });
     bus->start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
                                                QStringLiteral("--print-address=1")});
     if (!bus->waitForReadyRead(20000)) {
