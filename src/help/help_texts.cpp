@@ -208,6 +208,16 @@ QString text(Topic topic) {
             "Per tenere il calendario sempre aggiornato senza aprire il programma, un'operazione pianificata può "
             "eseguire il comando: vestrano --data-dir CARTELLA --export-calendar FILE, che scrive lo stesso file "
             "senza aprire alcuna finestra, per esempio in una cartella condivisa a cui è abbonato il calendario.",
+            "Per le operazioni pianificate e gli script, il comando vestrano --data-dir CARTELLA --due scrive, una "
+            "per riga, le scadenze e le manutenzioni già trascorse o che cadono entro il loro preavviso, dalla più "
+            "urgente: targa, voce, data di scadenza, chilometri rimasti e giorni rimasti, separati da tabulazioni (un "
+            "numero negativo indica una scadenza superata, un campo vuoto un valore che non si può calcolare). Le "
+            "letture del contachilometri e i piani di manutenzione si importano da un file CSV con vestrano "
+            "--data-dir CARTELLA --import letture FILE.csv (colonne Targa, Data, Km) e vestrano --data-dir CARTELLA "
+            "--import manutenzioni FILE.csv (colonne Targa, Voce, Ogni km, Ogni mesi, Ultima data, Ultimi km): le "
+            "righe vengono aggiunte tutte oppure nessuna, e il programma indica la prima riga con un problema, per "
+            "esempio una targa che nessun veicolo ha, una lettura più bassa di una precedente o un salto di "
+            "chilometri che nessun veicolo può fare.",
             "Gli elenchi vengono ricavati ogni volta dall'archivio del parco automezzi e non conservano alcuna "
             "informazione propria. Dopo aver provveduto a una scadenza, ad esempio dopo aver pagato il bollo, "
             "richiamare la scheda del veicolo nell'app Parco Automezzi, inserire con il calendario la data della "

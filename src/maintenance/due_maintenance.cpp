@@ -5,13 +5,18 @@
 #include "maintenance/maintenance_file.h"
 #include "maintenance/odometer_reading.h"
 #include "maintenance/record_text.h"
+#include "records/parallel_scan.h"
 #include "records/short_text.h"
 #include "vehicles/vehicle_file.h"
 
+#include <QFileInfo>
 #include <QLocale>
 
 #include <algorithm>
 #include <array>
+#include <limits>
+#include <memory>
+#include <tuple>
 #include <vector>
 
 namespace due_maintenance {
@@ -22,34 +27,40 @@ constexpr std::array<CardDeadline, 4> kCardDeadlines = {CardDeadline::Revisione,
 constexpr int deadlineIndex(CardDeadline d) {
     return int(d) - 1;
 }
+// As card_deadline::name() writes them, compared as stored bytes.
+constexpr std::array<const char*, 4> kDeadlineWords = {"Revisione", "Tagliando", "Assicurazione", "Bollo"};
 
 // Card ids are dense positions; anything far beyond the register is a damaged record.
 constexpr qint64 kMostCards = 10'000'000;
 
 struct Card {
+    QByteArray plateField; // the raw plate field, decoded only for a card that has a row
     QString plate;
     std::array<QDate, 4> dates;
     std::array<bool, 4> planned{}; // a plan item stands for that deadline
     bool present = false;
+
+    const QString& plateText(int capacity) {
+        if (plate.isNull() && !plateField.isEmpty())
+            plate = short_text::read(plateField, capacity);
+        return plate;
+    }
 };
 
 struct Fleet {
-    std::vector<Card> cards;                           // index: card id
-    std::vector<std::vector<km_projection::Point>> km; // index: card id
-    std::vector<std::optional<km_projection::Trend>> trends;
+    std::vector<Card> cards;                  // index: card id
+    std::vector<km_projection::Trend> trends; // index: card id
 
     void reach(qint64 id) {
-        if (id >= qint64(cards.size())) {
+        if (id >= qint64(cards.size()))
             cards.resize(std::size_t(id + 1));
-            km.resize(std::size_t(id + 1));
-            trends.resize(std::size_t(id + 1));
-        }
     }
-    const km_projection::Trend& trendOf(qint64 id) {
-        std::optional<km_projection::Trend>& t = trends[std::size_t(id)];
-        if (!t)
-            t = km_projection::trendOf(std::move(km[std::size_t(id)]));
-        return *t;
+    const Card* card(qint64 id) const {
+        return id < qint64(cards.size()) && cards[std::size_t(id)].present ? &cards[std::size_t(id)] : nullptr;
+    }
+    const km_projection::Trend& trendOf(qint64 id) const {
+        static const km_projection::Trend kNone;
+        return id < qint64(trends.size()) ? trends[std::size_t(id)] : kNone;
     }
 };
 
@@ -60,39 +71,71 @@ const RecordLayout::Field& fieldOf(const RecordLayout& layout, int index) {
 void readCards(const QString& dir, Fleet& fleet) {
     const RecordLayout& layout = TSchedaVeicolo::layout();
     const auto& plate = fieldOf(layout, TSchedaVeicolo::Targa);
+    std::array<RecordLayout::Field, 4> dateFields{};
+    for (CardDeadline d : kCardDeadlines)
+        dateFields[std::size_t(deadlineIndex(d))] = fieldOf(layout, *card_deadline::field(d));
     maintenance_file::scan(maintenance_file::pathIn(dir, VehicleFile::kFileName), layout.recordSize(),
                            [&](qint64 position, QByteArrayView record) {
                                fleet.reach(position);
                                Card& card = fleet.cards[std::size_t(position)];
                                card.present = true;
-                               card.plate = short_text::read(record.sliced(plate.offset), plate.capacity);
-                               for (CardDeadline d : kCardDeadlines) {
-                                   const auto& f = fieldOf(layout, *card_deadline::field(d));
-                                   card.dates[std::size_t(deadlineIndex(d))] = record_text::date(record, f.offset,
-                                                                                                 f.capacity);
-                               }
+                               card.plateField = record.sliced(plate.offset, plate.capacity + 1).toByteArray();
+                               for (std::size_t i = 0; i < 4; ++i)
+                                   card.dates[i] = record_text::date(record, dateFields[i].offset,
+                                                                     dateFields[i].capacity);
                            });
+}
+
+// Opens a file of the data folder for a scan, or nothing when it is not there yet (a scan
+// creates no file).
+std::unique_ptr<RecordFile> openForScan(const QString& path, int recordSize) {
+    if (!QFileInfo::exists(path))
+        return nullptr;
+    return std::make_unique<RecordFile>(path, recordSize);
 }
 
 void readOdometer(const QString& dir, Fleet& fleet) {
     const RecordLayout& layout = OdometerReading::layout();
+    const auto file = openForScan(maintenance_file::pathIn(dir, OdometerReading::kFileName), layout.recordSize());
+    if (!file)
+        return;
     const auto& card = fieldOf(layout, OdometerReading::Scheda);
     const auto& date = fieldOf(layout, OdometerReading::Data);
     const auto& km = fieldOf(layout, OdometerReading::Km);
     const auto& removed = fieldOf(layout, OdometerReading::Annullata);
-    maintenance_file::scan(maintenance_file::pathIn(dir, OdometerReading::kFileName), layout.recordSize(),
-                           [&](qint64, QByteArrayView record) {
-                               const qint64 id = record_text::number(record, card.offset, card.capacity);
-                               if (id < 1 || id > kMostCards ||
-                                   record_text::flag(record, removed.offset, removed.capacity))
-                                   return;
-                               const qint64 value = record_text::number(record, km.offset, km.capacity);
-                               const QDate day = record_text::date(record, date.offset, date.capacity);
-                               if (value < 0 || !day.isValid())
-                                   return;
-                               fleet.reach(id);
-                               fleet.km[std::size_t(id)].push_back({day, value});
-                           });
+    struct Read {
+        qint64 card;
+        km_projection::Point point;
+    };
+    std::vector<Read> read;
+    read.reserve(std::size_t(file->count()));
+    parallel_scan::collectInOrder(*file, read, [&](std::vector<Read>& part, int, QByteArrayView record) {
+        const qint64 id = record_text::number(record, card.offset, card.capacity);
+        if (id < 1 || id > kMostCards || record_text::flag(record, removed.offset, removed.capacity))
+            return;
+        const qint64 value = record_text::number(record, km.offset, km.capacity);
+        const qint64 day = record_text::julianDay(record, date.offset, date.capacity);
+        if (value >= 0 && day != 0)
+            part.push_back({id, {QDate::fromJulianDay(day), value}});
+    });
+    qint64 highest = 0;
+    for (const Read& r : read)
+        highest = std::max(highest, r.card);
+    // Grouped by card in two passes (a count, then each reading to its place), in file order.
+    std::vector<qint64> first(std::size_t(highest) + 2, 0);
+    for (const Read& r : read)
+        ++first[std::size_t(r.card) + 1];
+    for (std::size_t i = 1; i < first.size(); ++i)
+        first[i] += first[i - 1];
+    std::vector<qint64> next(first.begin(), first.end() - 1);
+    std::vector<km_projection::Point> points(read.size());
+    for (const Read& r : read)
+        points[std::size_t(next[std::size_t(r.card)]++)] = r.point;
+    fleet.trends.resize(std::size_t(highest) + 1);
+    for (std::size_t c = 1; c + 1 < first.size(); ++c)
+        if (first[c + 1] > first[c])
+            fleet.trends[c] = km_projection::trendOfInPlace(
+                std::span(points).subspan(std::size_t(first[c]), std::size_t(first[c + 1] - first[c])));
 }
 
 // The fields the rule needs, without decoding the texts.
@@ -122,9 +165,11 @@ MaintenanceItem ruleFieldsOf(QByteArrayView record, qint64 id) {
     item.sinceStart = flag(I::DaInizio);
     item.removed = flag(I::Rimossa);
     const auto& deadline = layout.field(I::Scadenza);
-    if (record_text::flag(record, deadline.offset, deadline.capacity))
-        item.cardDeadline = card_deadline::fromName(
-            short_text::read(record.sliced(deadline.offset), deadline.capacity));
+    const QByteArrayView word = record_text::content(record, deadline.offset, deadline.capacity);
+    if (!word.isEmpty())
+        for (CardDeadline d : kCardDeadlines)
+            if (word == QByteArrayView(kDeadlineWords[std::size_t(deadlineIndex(d))]))
+                item.cardDeadline = d;
     return item;
 }
 
@@ -144,18 +189,30 @@ DueMaintenanceRow rowOf(const DueState& s, qint64 cardId, const QString& plate, 
     return row;
 }
 
-bool sooner(const DueMaintenanceRow& a, const DueMaintenanceRow& b) {
-    if (a.dueDate.isValid() != b.dueDate.isValid())
-        return a.dueDate.isValid();
-    if (a.dueDate != b.dueDate)
-        return a.dueDate < b.dueDate;
-    const qint64 kmA = a.kmLeft.value_or(std::numeric_limits<qint64>::max());
-    const qint64 kmB = b.kmLeft.value_or(std::numeric_limits<qint64>::max());
-    if (kmA != kmB)
-        return kmA < kmB;
-    if (a.plate != b.plate)
-        return a.plate < b.plate;
-    return a.item < b.item;
+// Soonest first on numbers only: a large fleet can have tens of thousands of rows.
+void sortSoonestFirst(QList<DueMaintenanceRow>& rows) {
+    struct Key {
+        qint64 day, kmLeft, card, item;
+        qsizetype row;
+        bool operator<(const Key& o) const {
+            return std::tie(day, kmLeft, card, item) < std::tie(o.day, o.kmLeft, o.card, o.item);
+        }
+    };
+    constexpr qint64 kLast = std::numeric_limits<qint64>::max();
+    std::vector<Key> keys;
+    keys.reserve(std::size_t(rows.size()));
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const DueMaintenanceRow& r = rows[i];
+        // A card deadline no plan item stands for comes after the items of its card on one day.
+        keys.push_back({r.dueDate.isValid() ? r.dueDate.toJulianDay() : kLast, r.kmLeft.value_or(kLast), r.cardId,
+                        r.itemId > 0 ? r.itemId : kLast - 4 + int(r.cardDeadline), i});
+    }
+    std::sort(keys.begin(), keys.end());
+    QList<DueMaintenanceRow> sorted;
+    sorted.reserve(rows.size());
+    for (const Key& k : keys)
+        sorted.append(std::move(rows[k.row]));
+    rows = std::move(sorted);
 }
 
 } // namespace
@@ -167,33 +224,50 @@ QList<DueMaintenanceRow> collectDue(const QString& programDir, const QDate& toda
     readOdometer(dir, fleet);
 
     QList<DueMaintenanceRow> rows;
+    const auto& cardPlate = TSchedaVeicolo::layout().field(TSchedaVeicolo::Targa);
     const RecordLayout& layout = MaintenanceItem::layout();
     const auto& plate = layout.field(MaintenanceItem::Targa);
     const auto& name = layout.field(MaintenanceItem::Voce);
-    maintenance_file::scan(
-        maintenance_file::pathIn(dir, MaintenanceItem::kFileName), layout.recordSize(),
-        [&](qint64 position, QByteArrayView record) {
-            const MaintenanceItem item = ruleFieldsOf(record, position);
-            if (item.removed || item.cardId < 1 || item.cardId > kMostCards)
-                return;
-            fleet.reach(item.cardId);
-            Card& card = fleet.cards[std::size_t(item.cardId)];
-            QDate cardDate;
-            if (item.cardDeadline != CardDeadline::None) {
-                card.planned[std::size_t(deadlineIndex(item.cardDeadline))] = true;
-                cardDate = card.dates[std::size_t(deadlineIndex(item.cardDeadline))];
-            }
-            const DueState s = dueStateOf(item, fleet.trendOf(item.cardId), cardDate, today);
-            if (!options.everything && !s.due())
-                return;
-            rows.append(rowOf(s, item.cardId,
-                              card.present ? card.plate : short_text::read(record.sliced(plate.offset), plate.capacity),
-                              short_text::read(record.sliced(name.offset), name.capacity), item.id, item.cardDeadline));
-        });
+    // The items are judged on whichever core read them; the cards and trends are only read there.
+    struct Part {
+        std::vector<DueMaintenanceRow> rows;
+        std::vector<std::pair<qint64, CardDeadline>> planned;
+    };
+    if (const auto file = openForScan(maintenance_file::pathIn(dir, MaintenanceItem::kFileName), layout.recordSize()))
+        parallel_scan::scanInOrder<Part>(
+            *file,
+            [&](Part& part, int position, QByteArrayView record) {
+                const MaintenanceItem item = ruleFieldsOf(record, position);
+                if (item.removed || item.cardId < 1 || item.cardId > kMostCards)
+                    return;
+                const Card* card = fleet.card(item.cardId);
+                QDate cardDate;
+                if (item.cardDeadline != CardDeadline::None) {
+                    part.planned.emplace_back(item.cardId, item.cardDeadline);
+                    if (card)
+                        cardDate = card->dates[std::size_t(deadlineIndex(item.cardDeadline))];
+                }
+                const DueState s = dueStateOf(item, fleet.trendOf(item.cardId), cardDate, today);
+                if (!options.everything && !s.due())
+                    return;
+                part.rows.push_back(rowOf(
+                    s, item.cardId, card ? QString() : short_text::read(record.sliced(plate.offset), plate.capacity),
+                    short_text::read(record.sliced(name.offset), name.capacity), item.id, item.cardDeadline));
+            },
+            [&](Part& part) {
+                for (DueMaintenanceRow& row : part.rows) {
+                    if (fleet.card(row.cardId))
+                        row.plate = fleet.cards[std::size_t(row.cardId)].plateText(cardPlate.capacity);
+                    rows.append(std::move(row));
+                }
+                for (const auto& [id, deadline] : part.planned)
+                    if (fleet.card(id))
+                        fleet.cards[std::size_t(id)].planned[std::size_t(deadlineIndex(deadline))] = true;
+            });
 
     if (options.cardDeadlines) {
         for (std::size_t id = 1; id < fleet.cards.size(); ++id) {
-            const Card& card = fleet.cards[id];
+            Card& card = fleet.cards[id];
             if (!card.present)
                 continue;
             for (CardDeadline d : kCardDeadlines) {
@@ -205,11 +279,11 @@ QList<DueMaintenanceRow> collectDue(const QString& programDir, const QDate& toda
                 item.leadDays = kCardDeadlineLeadDays;
                 const DueState s = dueStateOf(item, km_projection::Trend{}, card.dates[i], today);
                 if (options.everything || s.due())
-                    rows.append(rowOf(s, qint64(id), card.plate, card_deadline::name(d), 0, d));
+                    rows.append(rowOf(s, qint64(id), card.plateText(cardPlate.capacity), card_deadline::name(d), 0, d));
             }
         }
     }
-    std::stable_sort(rows.begin(), rows.end(), sooner);
+    sortSoonestFirst(rows);
     return rows;
 }
 

@@ -34,7 +34,7 @@ struct Options {
     bool everything = false;    // every item, not only those due or within their lead time
 };
 
-// Soonest first: by due date (unknown last), then fewest km left, then plate and item. Throws
+// Soonest first: by due date (unknown last), then fewest km left, then card and item. Throws
 // RecordFileError when a file cannot be read.
 QList<DueMaintenanceRow> collectDue(const QString& programDir, const QDate& today, const Options& options = {});
 

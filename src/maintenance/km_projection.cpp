@@ -5,37 +5,44 @@
 
 namespace km_projection {
 
-Trend trendOf(std::vector<Point> points) {
-    std::erase_if(points, [](const Point& p) { return !p.date.isValid() || p.km < 0; });
-    std::stable_sort(points.begin(), points.end(), [](const Point& a, const Point& b) { return a.date < b.date; });
+Trend trendOfInPlace(std::span<Point> points) {
+    const auto byDay = [](const Point& a, const Point& b) { return a.date != b.date ? a.date < b.date : a.km < b.km; };
+    if (!std::is_sorted(points.begin(), points.end(), byDay)) // readings are mostly stored in order
+        std::sort(points.begin(), points.end(), byDay);
     // Keep the readings that never go back: the highest of each day, none below an earlier one.
-    std::vector<Point> kept;
-    kept.reserve(points.size());
+    std::size_t kept = 0;
     for (const Point& p : points) {
-        if (!kept.empty() && p.km < kept.back().km)
+        if (!p.date.isValid() || p.km < 0)
             continue;
-        if (!kept.empty() && kept.back().date == p.date)
-            kept.back().km = p.km;
+        if (kept > 0 && p.km < points[kept - 1].km)
+            continue;
+        if (kept > 0 && points[kept - 1].date == p.date)
+            points[kept - 1].km = p.km;
         else
-            kept.push_back(p);
+            points[kept++] = p;
     }
     Trend trend;
-    if (kept.empty())
+    if (kept == 0)
         return trend;
-    const Point& last = kept.back();
+    const Point last = points[kept - 1];
     trend.lastDate = last.date;
     trend.lastKm = last.km;
-    if (kept.size() < 2)
+    if (kept < 2)
         return trend;
+    const auto begin = points.begin();
+    const auto end = begin + std::ptrdiff_t(kept);
     const QDate from = last.date.addDays(-kRecentDays);
-    auto start = std::lower_bound(kept.begin(), kept.end(), from,
-                                  [](const Point& p, const QDate& d) { return p.date < d; });
-    if (start == kept.end() - 1)
+    auto start = std::lower_bound(begin, end, from, [](const Point& p, const QDate& d) { return p.date < d; });
+    if (start == end - 1)
         --start;
     const qint64 days = start->date.daysTo(last.date);
     trend.kmPerDay = double(last.km - start->km) / double(days);
     trend.hasPace = trend.kmPerDay > 0;
     return trend;
+}
+
+Trend trendOf(std::vector<Point> points) {
+    return trendOfInPlace(points);
 }
 
 Trend trendOf(const QList<OdometerReading>& readings) {

@@ -33,6 +33,9 @@ struct Trend {
 // Readings in any order. A reading lower than an earlier one is taken as a mistake and left
 // out (the entry questioned it already); so are readings without a valid date.
 Trend trendOf(std::vector<Point> points);
+// The same on the caller's points, which it reorders and overwrites (the fleet-wide scans keep
+// every vehicle's readings in one array and need no copy).
+Trend trendOfInPlace(std::span<Point> points);
 Trend trendOf(const QList<OdometerReading>& readings); // removed readings left out
 
 // The odometer on `date`: the latest reading moved on at the pace (never back before it).

@@ -1,5 +1,7 @@
 #include "maintenance/maintenance_due.h"
 
+#include "maintenance/civil_days.h"
+
 namespace maintenance_due {
 
 DueState dueStateOf(const MaintenanceItem& item, const km_projection::Trend& trend, const QDate& cardDate,
@@ -8,7 +10,7 @@ DueState dueStateOf(const MaintenanceItem& item, const km_projection::Trend& tre
     if (item.cardDeadline != CardDeadline::None && cardDate.isValid())
         s.dueDate = cardDate;
     else if (item.monthsNow() > 0 && item.lastDate.isValid())
-        s.dueDate = item.lastDate.addMonths(item.monthsNow());
+        s.dueDate = civil_days::addMonths(item.lastDate, item.monthsNow());
 
     if (item.everyKm > 0 && item.lastKm >= 0) {
         s.dueKm = item.lastKm + item.everyKm;

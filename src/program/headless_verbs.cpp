@@ -55,8 +55,9 @@ const std::vector<HeadlessVerb>& headlessVerbs() {
          {},
          QStringLiteral("FILE")},
         {QStringLiteral("export-xlsx"),
-         QStringLiteral("veicoli|ANNO"),
-         QStringLiteral("scrive in FILE la cartella di lavoro .xlsx dei veicoli o dei costi di ANNO"),
+         QStringLiteral("veicoli|ANNO|letture|manutenzioni"),
+         QStringLiteral("scrive in FILE la cartella di lavoro .xlsx dei veicoli, dei costi di ANNO, delle letture del "
+                        "contachilometri o dei piani di manutenzione"),
          [](const VerbRequest& r) {
              QTextStream errors(stderr);
              return xlsx_command::exportWorkbook(r.dataDir, r.value, r.arguments.value(0), errors);

@@ -2,6 +2,9 @@
 
 #include "costs/cost_export.h"
 #include "costs/cost_file.h"
+#include "maintenance/maintenance_export.h"
+#include "maintenance/maintenance_item.h"
+#include "maintenance/odometer_reading.h"
 #include "records/record_file.h"
 #include "spreadsheets/xlsx_file.h"
 #include "vehicle_output/export_screen.h"
@@ -17,7 +20,10 @@ namespace xlsx_command {
 namespace {
 
 const QString kVehicles = QStringLiteral("veicoli");
-const QString kUsage = QStringLiteral("Uso: vestrano [--data-dir CARTELLA] --export-xlsx veicoli|ANNO FILE");
+const QString kReadings = QStringLiteral("letture");
+const QString kPlan = QStringLiteral("manutenzioni");
+const QString kUsage = QStringLiteral(
+    "Uso: vestrano [--data-dir CARTELLA] --export-xlsx veicoli|ANNO|letture|manutenzioni FILE");
 
 QString shown(const QString& path) {
     return QDir::toNativeSeparators(path);
@@ -28,7 +34,9 @@ QString shown(const QString& path) {
 int exportWorkbook(const QString& programDir, const QString& what, const QString& target, QTextStream& errors) {
     static const QRegularExpression year(QStringLiteral("^[0-9]{4}$"));
     const bool vehicles = what == kVehicles;
-    if ((!vehicles && !year.match(what).hasMatch()) || target.isEmpty()) {
+    const bool readings = what == kReadings;
+    const bool plan = what == kPlan;
+    if ((!vehicles && !readings && !plan && !year.match(what).hasMatch()) || target.isEmpty()) {
         errors << kUsage << Qt::endl;
         return Usage;
     }
@@ -39,8 +47,14 @@ int exportWorkbook(const QString& programDir, const QString& what, const QString
     QString dir = programDir;
     if (!dir.endsWith(u'/'))
         dir += u'/';
-    const ExportSetup& setup = vehicles ? vehicle_export::setup() : cost_export::setup();
-    const QString source = vehicles ? VehicleFile::pathIn(dir) : CostFile::pathFor(dir, what);
+    const ExportSetup& setup = vehicles   ? vehicle_export::setup()
+                               : readings ? maintenance_export::readingsSetup()
+                               : plan     ? maintenance_export::planSetup()
+                                          : cost_export::setup();
+    const QString source = vehicles   ? VehicleFile::pathIn(dir)
+                           : readings ? dir + QLatin1String(OdometerReading::kFileName)
+                           : plan     ? dir + QLatin1String(MaintenanceItem::kFileName)
+                                      : CostFile::pathFor(dir, what);
     // A scheduled job pointed at the wrong folder must hear about it: nothing is created here.
     if (!QFileInfo(source).isFile()) {
         errors << QStringLiteral("Errore: il file %1 non esiste.").arg(shown(source)) << Qt::endl;

@@ -1,5 +1,6 @@
 #include "support/record_fixtures.h"
 #include "support/required_tool.h"
+#include "support/spreadsheet_reader.h"
 #include "support/test_registry.h"
 
 #include "maintenance/due_command.h"
@@ -7,6 +8,7 @@
 #include "maintenance/maintenance_plan.h"
 #include "maintenance/odometer_log.h"
 #include "records/record_file.h"
+#include "spreadsheets/xlsx_command.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -16,6 +18,8 @@
 #include <QTest>
 #include <QTextStream>
 #include <QThread>
+
+#include <tuple>
 
 namespace {
 
@@ -219,6 +223,76 @@ private slots:
 
         QCOMPARE(due_command::run(dir + QStringLiteral("manca/"), QDate(2026, 6, 1), out, errors), 1);
         QVERIFY(run.errors.startsWith(QStringLiteral("Errore: la cartella dei dati ")));
+    }
+
+    // What the .xlsx export writes, saved as CSV by a spreadsheet program, imports back as it was.
+    void exportedWorkbooks_importBack() {
+        VESTRANO_REQUIRE_TOOL(!spreadsheet_reader::office().isEmpty(), "LibreOffice (soffice)");
+        QTemporaryDir from, to, work;
+        const QString source = from.path() + u'/';
+        const QString target = to.path() + u'/';
+        writeFleet(source);
+        writeFleet(target);
+        OdometerLog log(source);
+        for (const auto& [card, date, km] :
+             {std::tuple{1, QDate(2026, 1, 31), 12500}, std::tuple{2, QDate(2026, 2, 1), 7},
+              std::tuple{1, QDate(2026, 3, 1), 13900}}) {
+            OdometerReading r;
+            r.cardId = card;
+            r.plate = card == 1 ? QStringLiteral("AA111AA") : QStringLiteral("BB222BB");
+            r.date = date;
+            r.km = km;
+            log.add(r);
+        }
+        MaintenancePlan plan(source);
+        MaintenanceItem belt;
+        belt.cardId = 2;
+        belt.plate = QStringLiteral("BB222BB");
+        belt.name = QStringLiteral("Cinghia è servizi");
+        belt.everyKm = 60000;
+        belt.everyMonths = 48;
+        belt.lastDate = QDate(2024, 2, 29);
+        belt.lastKm = 1500;
+        plan.add(belt);
+
+        for (const char* what : {"letture", "manutenzioni"}) {
+            const QString workbook = work.filePath(QString::fromLatin1(what) + QStringLiteral(".xlsx"));
+            QString errors;
+            QTextStream stream(&errors);
+            QCOMPARE(xlsx_command::exportWorkbook(source, QString::fromLatin1(what), workbook, stream),
+                     int(xlsx_command::Done));
+            QString why;
+            const QString csvPath = spreadsheet_reader::saveAsCsv(workbook, work.path(), ';', &why);
+            QVERIFY2(!csvPath.isEmpty(), qPrintable(why));
+            const auto table = csv::readFile(csvPath, &why);
+            QVERIFY2(table, qPrintable(why));
+            const bool readings = QLatin1String(what) == QLatin1String("letture");
+            const import_rules::Check check = readings ? maintenance_import::checkReadings(*table, target)
+                                                       : maintenance_import::checkPlan(*table, target);
+            QStringList problems = check.general;
+            for (const QStringList& row : check.rowProblems)
+                problems += row;
+            QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+            if (readings) {
+                QCOMPARE(check.records.size(), 3);
+                for (int i = 0; i < 3; ++i) {
+                    const OdometerReading back = OdometerReading::decode(check.records[i]);
+                    const OdometerReading was = log.all().value(back.cardId).value(i == 2 ? 1 : 0);
+                    QCOMPARE(back.date, was.date);
+                    QCOMPARE(back.km, was.km);
+                    QCOMPARE(back.plate, was.plate);
+                }
+            } else {
+                QCOMPARE(check.records.size(), 1);
+                const MaintenanceItem back = MaintenanceItem::decode(check.records[0]);
+                QCOMPARE(back.name, belt.name);
+                QCOMPARE(back.cardId, qint64(2));
+                QCOMPARE(back.everyKm, 60000);
+                QCOMPARE(back.everyMonths, 48);
+                QCOMPARE(back.lastDate, belt.lastDate);
+                QCOMPARE(back.lastKm, qint64(1500));
+            }
+        }
     }
 
     // The real program, killed at random moments of a large import of readings, leaves them all or

@@ -1,6 +1,7 @@
 #include "support/test_registry.h"
 
 #include "maintenance/card_deadline_renewal.h"
+#include "maintenance/civil_days.h"
 #include "maintenance/maintenance_due.h"
 
 #include <QTest>
@@ -157,6 +158,19 @@ private slots:
         QTEST(s.daysLeft.value_or(kNone), "daysLeft");
         QTEST(s.due(), "due");
         QTEST(s.overdue, "overdue");
+    }
+
+    // The scans' own date arithmetic agrees with Qt's calendar on every day of three decades.
+    void civilDaysAgreeWithQDate() {
+        for (QDate d(1999, 1, 1); d <= QDate(2030, 12, 31); d = d.addDays(1)) {
+            QCOMPARE(civil_days::julianDay(d.year(), d.month(), d.day()), d.toJulianDay());
+            const civil_days::Civil c = civil_days::civil(d.toJulianDay());
+            QCOMPARE(QDate(c.year, c.month, c.day), d);
+            for (int months : {-13, -1, 1, 6, 12, 24, 48})
+                QCOMPARE(civil_days::addMonths(d, months), d.addMonths(months));
+        }
+        QCOMPARE(civil_days::julianDay(2026, 2, 29), qint64(0));
+        QCOMPARE(civil_days::julianDay(2024, 13, 1), qint64(0));
     }
 
     void renewedDate_data() {

@@ -218,6 +218,34 @@ private slots:
         QCOMPARE(due_maintenance::collectDue(m_data, today, options).size(), 6);
     }
 
+    // Damaged records (garbage, lengths past their field, a cut last record) are passed over; the
+    // sound ones around them still count.
+    void collectDuePassesOverDamagedRecords() {
+        OdometerLog log(m_data);
+        log.add(reading(1, QDate(2026, 1, 1), 10000));
+        MaintenancePlan plan(m_data);
+        plan.add(item(1, QStringLiteral("Cambio olio"), 1000, 0, QDate(), 10000)); // 1,000 km left: within its lead
+        QFile readings(log.path());
+        QVERIFY(readings.open(QIODevice::Append));
+        QByteArray garbage(OdometerReading::layout().recordSize(), '\xff');
+        readings.write(garbage);
+        readings.write(QByteArray(OdometerReading::layout().recordSize(), '\0'));
+        readings.write("\x05"
+                       "12"); // a record cut short
+        readings.close();
+        QFile items(plan.path());
+        QVERIFY(items.open(QIODevice::Append));
+        items.write(QByteArray(MaintenanceItem::layout().recordSize(), '\xff'));
+        items.write(QByteArray(MaintenanceItem::layout().recordSize(), '7'));
+        items.close();
+
+        const QList<DueMaintenanceRow> rows = due_maintenance::collectDue(m_data, QDate(2026, 6, 1));
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0].item, QStringLiteral("Cambio olio"));
+        QCOMPARE(rows[0].kmLeft.value_or(0), qint64(1000));
+        QCOMPARE(log.readingsOf(1).size(), 1);
+    }
+
 private:
     QTemporaryDir m_dir;
     QString m_data;

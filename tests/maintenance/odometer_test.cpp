@@ -1,5 +1,6 @@
 #include "support/test_registry.h"
 
+#include "maintenance/card_reading.h"
 #include "maintenance/km_projection.h"
 #include "maintenance/odometer_check.h"
 #include "maintenance/odometer_log.h"
@@ -61,6 +62,75 @@ private slots:
         QFETCH(OdometerReading, next);
         QFETCH(QString, question);
         QCOMPARE(odometerQuestion(earlier, next).value_or(QString()), question);
+    }
+
+    void cardReading_data() {
+        QTest::addColumn<QString>("kmBefore"); // "-" for a new card
+        QTest::addColumn<QString>("dateBefore");
+        QTest::addColumn<QString>("km");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<qint64>("reading"); // -1: none
+        QTest::addColumn<QDate>("on");
+        const QDate today(2026, 6, 1);
+        QTest::newRow("new card") << "-"
+                                  << ""
+                                  << "45000"
+                                  << "10/05/2026" << qint64(45000) << QDate(2026, 5, 10);
+        QTest::newRow("thousands and km") << "-"
+                                          << ""
+                                          << " 45.000 Km "
+                                          << "" << qint64(45000) << today;
+        QTest::newRow("blanks and decimals") << "-"
+                                             << ""
+                                             << "45 000,7"
+                                             << "" << qint64(45000) << today;
+        QTest::newRow("words are no reading") << "-"
+                                              << ""
+                                              << "circa 45000"
+                                              << "" << qint64(-1) << QDate();
+        QTest::newRow("blank") << "-"
+                               << ""
+                               << ""
+                               << "" << qint64(-1) << QDate();
+        QTest::newRow("unchanged") << "45.000"
+                                   << "10/05/2026"
+                                   << "45000"
+                                   << "10/05/2026" << qint64(-1) << QDate();
+        QTest::newRow("new date only") << "45000"
+                                       << "10/05/2026"
+                                       << "45000"
+                                       << "20/05/2026" << qint64(45000) << QDate(2026, 5, 20);
+        QTest::newRow("new km") << "45000"
+                                << "10/05/2026"
+                                << "46000"
+                                << "10/05/2026" << qint64(46000) << QDate(2026, 5, 10);
+        QTest::newRow("an unreadable date is today") << "45000"
+                                                     << ""
+                                                     << "46000"
+                                                     << "31/02/2026" << qint64(46000) << today;
+    }
+    void cardReading() {
+        QFETCH(QString, kmBefore);
+        QFETCH(QString, dateBefore);
+        QFETCH(QString, km);
+        QFETCH(QString, date);
+        QFETCH(qint64, reading);
+        QFETCH(QDate, on);
+        TSchedaVeicolo before;
+        before[TSchedaVeicolo::Chilometri] = kmBefore;
+        before[TSchedaVeicolo::Lettura] = dateBefore;
+        TSchedaVeicolo saved;
+        saved[TSchedaVeicolo::Targa] = QStringLiteral("AB123CD");
+        saved[TSchedaVeicolo::Chilometri] = km;
+        saved[TSchedaVeicolo::Lettura] = date;
+        const auto r = card_reading::readingFromCard(7, saved, kmBefore == u"-" ? nullptr : &before, QDate(2026, 6, 1));
+        QCOMPARE(r ? r->km : -1, reading);
+        if (r) {
+            QCOMPARE(r->date, on);
+            QCOMPARE(r->cardId, qint64(7));
+            QCOMPARE(r->plate, QStringLiteral("AB123CD"));
+            QCOMPARE(r->source, OdometerReading::Source::Card);
+        }
     }
 
     void projection() {
