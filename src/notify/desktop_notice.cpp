@@ -25,14 +25,22 @@ std::optional<uint> DesktopNotice::show(const QString& summary, const QString& b
                 SLOT(onActionInvoked(uint, QString)));
     bus.connect(kService, kPath, kInterface, QStringLiteral("NotificationClosed"), this, SLOT(onClosed(uint, uint)));
 
+    // A daemon that reads the body as markup would take "&" or "<" in a plate or an item's name
+    // for a tag, and show nothing or the wrong text.
+    const QDBusMessage capabilities = bus.call(
+        QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("GetCapabilities")), QDBus::Block,
+        25000);
+    const bool markup = capabilities.type() == QDBusMessage::ReplyMessage && !capabilities.arguments().isEmpty() &&
+                        capabilities.arguments().constFirst().toStringList().contains(QStringLiteral("body-markup"));
+
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
     const QStringList actions{QLatin1String(kOpenAction), QStringLiteral("Apri Vestrano"), QStringLiteral("default"),
                               QStringLiteral("Apri Vestrano")};
     QVariantMap hints;
     hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("it.vestrano.Vestrano"));
     hints.insert(QStringLiteral("urgency"), QVariant::fromValue(uchar(1)));
-    call << QStringLiteral("Vestrano") << uint(0) << QStringLiteral("it.vestrano.Vestrano") << summary << body
-         << actions << hints << int(-1);
+    call << QStringLiteral("Vestrano") << uint(0) << QStringLiteral("it.vestrano.Vestrano") << summary
+         << (markup ? body.toHtmlEscaped() : body) << actions << hints << int(-1);
     const QDBusMessage reply = bus.call(call, QDBus::Block, 25000);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
         if (error)

@@ -150,11 +150,14 @@ private slots:
     void notify_answer() {
         QFETCH(QString, answer);
         const QDate today(2026, 12, 10);
-        writeCards({card(QStringLiteral("AA111AA"), V::ScadBollo, today)});
+        writeCards({card(QStringLiteral("A&B<1>"), V::ScadBollo, today)});
         startService(answer);
         const Run run = notify(today);
         QCOMPARE(run.code, 0);
         QTEST(run.opened, "opened");
+        // The service reads the body as markup: the plate is shown as written.
+        QCOMPARE(received(m_log).value(0)[QStringLiteral("body")].toString(),
+                 QStringLiteral("A&amp;B&lt;1&gt;, Bollo: oggi"));
     }
 
     // No daemon (a server, a session without a desktop): nothing to show on, not a failure; and
