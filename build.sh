@@ -38,6 +38,9 @@ PACKAGES=(g++ cmake ninja-build pkg-config ccache
           at-spi2-core python3-pyatspi dbus  # tests only: the screens walked as a screen reader does
           faketime     # faketime: tests only, the suite run again with the clock moved
           libreoffice-calc-nogui  # tests only: reads our .xls/.xlsx back as users do
+          libcurl4-openssl-dev libsecret-1-dev  # the deadline digest by mail; its password in the keyring
+          python3-dbus python3-gi python3-aiosmtpd systemd  # tests only: a notification service, a mail server, unit checks
+          dunst        # a real notification daemon, for the screenshots of a notice
           sqlite3)     # sqlite3: benchmarks only, the same rows in SQLite timed beside our scans
 
 as_root() {

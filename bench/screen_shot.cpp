@@ -1,15 +1,16 @@
 // Developer tool: opens one area screen as the user would reach it and saves a picture of it.
 // Usage: screen_shot DATA_DIR SCREEN_NAME OUT.png [login]   (works with QT_QPA_PLATFORM=offscreen)
 // SCREEN_NAME frmPromemoriaScadenze shows the deadline reminder over the main menu, frmBackup the
-// backup screen, frmManutenzione the maintenance plan of the first card, frmManutenzioniInScadenza
-// the list of maintenance falling due. With "login" the main menu is reached as after a correct password, and a
-// message box it shows is pictured instead.
+// backup screen, frmAvvisi the notice settings, frmManutenzione the maintenance plan of the first
+// card, frmManutenzioniInScadenza the list of maintenance falling due. With "login" the main menu is
+// reached as after a correct password, and a message box it shows is pictured instead.
 #include "alerts/due_alert_screen.h"
 #include "app/app_context.h"
 #include "app/formats.h"
 #include "backup/backup_screen.h"
 #include "deadlines/deadline_menu_screen.h"
 #include "login/password_screen.h"
+#include "notify/notice_settings_screen.h"
 #include "program/desktop_seams.h"
 #include "program/program.h"
 #include "ui/area_screen.h"
@@ -44,12 +45,13 @@ int main(int argc, char* argv[]) {
         return app.exec();
     }
     const bool backupScreen = name == QLatin1String("frmBackup");
+    const bool noticeScreen = name == QLatin1String("frmAvvisi");
     const bool planScreen = name == QLatin1String("frmManutenzione");
     const bool dueScreen = name == QLatin1String("frmManutenzioniInScadenza");
-    AreaScreen* target = program.screens().area(backupScreen ? QStringLiteral("frmAvvio")
-                                                : planScreen ? QStringLiteral("frmAutoparco")
-                                                : dueScreen  ? QStringLiteral("frmMenuScadenze")
-                                                             : name);
+    AreaScreen* target = program.screens().area(backupScreen || noticeScreen ? QStringLiteral("frmAvvio")
+                                                : planScreen                 ? QStringLiteral("frmAutoparco")
+                                                : dueScreen                  ? QStringLiteral("frmMenuScadenze")
+                                                                             : name);
     if (!target) {
         std::fprintf(stderr, "no area screen %s\n", argv[2]);
         return 1;
@@ -67,6 +69,8 @@ int main(int argc, char* argv[]) {
     }
     if (dueScreen)
         emit static_cast<DeadlineMenuScreen*>(target)->maintenanceListRequested();
+    if (noticeScreen)
+        shown = NoticeSettingsScreen::open(ctx, target);
     if (argc > 4 && QByteArray(argv[4]) == "login")
         QTimer::singleShot(0, password, &PasswordScreen::accepted);
     QTimer::singleShot(1500, &app, [shown, out] {

@@ -17,6 +17,14 @@ install(FILES ${CMAKE_BINARY_DIR}/${VESTRANO_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/dist/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 install(FILES ${CMAKE_SOURCE_DIR}/dist/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vestrano)
+# The notices with the program closed, at login and daily: installed switched off; each user
+# switches them on for themself in the program.
+install(FILES ${CMAKE_SOURCE_DIR}/dist/${VESTRANO_APP_ID}-avvisi.desktop DESTINATION /etc/xdg/autostart)
+install(FILES ${CMAKE_SOURCE_DIR}/dist/vestrano-avvisi.service ${CMAKE_SOURCE_DIR}/dist/vestrano-avvisi.timer
+        DESTINATION lib/systemd/user)
+# dpkg keeps an administrator's changes to a file under /etc.
+file(WRITE ${CMAKE_BINARY_DIR}/debian-control/conffiles "/etc/xdg/autostart/${VESTRANO_APP_ID}-avvisi.desktop\n")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/debian-control/conffiles)
 
 # Debian keeps the change log and the manual page compressed, without time stamps.
 foreach(page changelog vestrano.1)
@@ -42,6 +50,8 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://www.vestrano.it)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Screen and printouts are laid out for these fonts; Qt's own buttons and dialogs speak Italian.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, fonts-dejavu-core, qt6-translations-l10n")
+# The notices reach the desktop through its notification daemon; the mail password, its keyring.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "notification-daemon | dunst | xfce4-notifyd, gnome-keyring")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "vehicle fleet manager (gestione parco automezzi)")
 # Paragraphs apart by an empty line; CPack indents the lines as Debian wants them.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Vestrano keeps a card for every vehicle of a small fleet, with photo and

@@ -23,7 +23,8 @@ enum class Topic {
     VehicleExport,
     CostExport,
     Backup,
-    Fuel
+    Fuel,
+    Notices
 };
 
 // Paragraphs are separated by an empty line ("\r\n\r\n").

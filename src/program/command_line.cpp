@@ -94,6 +94,9 @@ Request parse(const QStringList& arguments, const std::vector<HeadlessVerb>& ver
     QList<QCommandLineOption> options{o.help, o.version, o.dataDir, o.screenshot, o.reportShown, o.checkLogin};
     for (const HeadlessVerb& verb : verbs)
         options.append(optionFor(verb));
+    for (const HeadlessVerb& verb : verbs)
+        for (const auto& [name, description] : verb.switches)
+            options.append(QCommandLineOption(name, description));
     parser.addOptions(options);
 
     Request request;
@@ -141,13 +144,27 @@ Request parse(const QStringList& arguments, const std::vector<HeadlessVerb>& ver
         return request;
     }
     request.verbArguments = words;
+    for (const HeadlessVerb& verb : verbs)
+        for (const auto& [name, description] : verb.switches) {
+            if (!parser.isSet(name))
+                continue;
+            if (request.verb != &verb) {
+                request.action = Action::UsageError;
+                request.error = QStringLiteral("--%1 si usa solo con --%2").arg(name, verb.name);
+                return request;
+            }
+            request.verbSwitches.append(name);
+        }
     return request;
 }
 
 QString helpText(const std::vector<HeadlessVerb>& verbs) {
     QList<QCommandLineOption> options = Options().listed();
-    for (const HeadlessVerb& verb : verbs)
+    for (const HeadlessVerb& verb : verbs) {
         options.append(optionFor(verb));
+        for (const auto& [name, description] : verb.switches)
+            options.append(QCommandLineOption(name, QStringLiteral("con --%1: %2").arg(verb.name, description)));
+    }
     qsizetype width = 0;
     for (const QCommandLineOption& option : options)
         width = std::max(width, optionLabel(option).size());

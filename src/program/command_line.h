@@ -22,6 +22,7 @@ struct VerbRequest {
     QString value;                // the option's value, empty for a verb without one
     QStringList arguments;        // the further arguments the verb names, in order
     const Clock* clock = nullptr; // the program's one clock, built by main
+    QStringList switches = {};    // the verb's own switches given ("email")
 };
 
 // A job run without a window or a display (under QCoreApplication). `run` returns one of the
@@ -35,6 +36,8 @@ struct HeadlessVerb {
     // The value or further argument naming a file the verb writes ("FILE"), empty when it writes
     // none: runVerb refuses a target that is a file the data folder keeps.
     QString writes = {};
+    // Switches only this verb takes, each with its Italian description ("email").
+    std::vector<std::pair<QString, QString>> switches = {};
 };
 
 // The verbs the program knows, in the order --help lists them.
@@ -59,6 +62,7 @@ struct Request {
     const HeadlessVerb* verb = nullptr;
     QString verbValue;
     QStringList verbArguments;
+    QStringList verbSwitches;
 };
 
 // `arguments` includes the program name first, as QCoreApplication::arguments() has it.

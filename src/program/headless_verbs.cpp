@@ -1,11 +1,14 @@
 #include "program/command_line.h"
 
 #include "app/clock.h"
+#include "app/data_folder.h"
 #include "backup/backup_command.h"
 #include "calendar/calendar_export.h"
 #include "import/import_command.h"
 #include "maintenance/due_command.h"
 #include "maintenance/maintenance_import.h"
+#include "notify/notified_log.h"
+#include "notify/notify_command.h"
 #include "spreadsheets/xlsx_command.h"
 
 #include <QTextStream>
@@ -81,6 +84,26 @@ const std::vector<HeadlessVerb>& headlessVerbs() {
              QTextStream errors(stderr);
              return due_command::run(r.dataDir, r.clock->today(), out, errors);
          }},
+        {QStringLiteral("notify"),
+         QString(),
+         QStringLiteral("mostra un avviso del desktop con le scadenze e le manutenzioni superate o vicine, ognuna una "
+                        "volta al giorno per utente, ed esce"),
+         [](const VerbRequest& r) {
+             QTextStream errors(stderr);
+             notify_command::Setup setup;
+             setup.logFile = NotifiedLog::fileFor(r.dataDir);
+             setup.openProgram = [dir = r.dataDir] { notify_command::startProgram(dir); };
+             setup.email = r.switches.contains(QStringLiteral("email"));
+             setup.mailLogFile = NotifiedLog::fileFor(r.dataDir, QStringLiteral("posta"));
+             setup.settingsFile = data_folder::userSettingsFile();
+             setup.password = notify_command::mailPassword;
+             setup.now = r.clock->now();
+             return notify_command::run(r.dataDir, r.clock->today(), setup, errors);
+         },
+         {},
+         {},
+         {{QStringLiteral("email"),
+           QStringLiteral("invia anche il riepilogo per posta elettronica al server impostato nel programma")}}},
     };
     return verbs;
 }

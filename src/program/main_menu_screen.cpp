@@ -5,6 +5,7 @@
 #include "backup/backup_screen.h"
 #include "costs/cost_menu_screen.h"
 #include "help/help_topics.h"
+#include "notify/notice_settings_screen.h"
 #include "ui/artwork.h"
 #include "ui/picture_menu_keys.h"
 #include "ui/screen_parts.h"
@@ -87,8 +88,14 @@ MainMenuScreen::MainMenuScreen(AppContext& ctx, BackupRunner& backups)
     connect(site, &QPushButton::clicked, this, [this] { m_ctx.shell->open(QString::fromLatin1(kMakerWebAddress)); });
     connect(exit, &QPushButton::clicked, this, [this] { m_ctx.quit(); });
     auto* backup = addBackupControls(panel);
+    // Beside the backup button, in the same quiet style: the deadlines told with the program closed.
+    auto* notices = screen_parts::pictureButton(panel, QStringLiteral("btnAvvisi"), QRect(270, 650, 110, 26),
+                                                art::buttonPicture(QSize(110, 26), QStringLiteral("AVVISI")),
+                                                QStringLiteral("Avvisi delle scadenze"));
+    connect(notices, &QPushButton::clicked, this, [this] { NoticeSettingsScreen::open(m_ctx, this); });
     m_firstArea = areaButtons.constFirst();
-    reachByKeyboard(QList<QPushButton*>{info, help} + areaButtons + QList<QPushButton*>{credits, backup, site, exit});
+    reachByKeyboard(QList<QPushButton*>{info, help} + areaButtons +
+                    QList<QPushButton*>{credits, backup, notices, site, exit});
 }
 
 void MainMenuScreen::onShow() {

@@ -29,10 +29,28 @@ for file in usr/bin/vestrano \
             usr/share/icons/hicolor/scalable/apps/$ID.svg \
             usr/share/icons/hicolor/48x48/apps/$ID.png usr/share/icons/hicolor/256x256/apps/$ID.png \
             usr/share/doc/vestrano/copyright usr/share/doc/vestrano/changelog.gz \
-            usr/share/man/man1/vestrano.1.gz; do
+            usr/share/man/man1/vestrano.1.gz \
+            etc/xdg/autostart/$ID-avvisi.desktop \
+            usr/lib/systemd/user/vestrano-avvisi.service usr/lib/systemd/user/vestrano-avvisi.timer; do
     [ -s "$ROOT/$file" ] || fail "missing $file"
 done
 desktop-file-validate "$ROOT/usr/share/applications/$ID.desktop"
+# The notices at login and every day: valid, and off until a user switches them on.
+desktop-file-validate "$ROOT/etc/xdg/autostart/$ID-avvisi.desktop"
+grep -qx 'Hidden=true' "$ROOT/etc/xdg/autostart/$ID-avvisi.desktop" || fail "the autostart entry is not switched off"
+grep -q 'conffiles' <(dpkg-deb -I "$DEB") || fail "the autostart entry is not a conffile"
+[ -z "$(dpkg-deb -c "$DEB" | grep -E 'wants/|\.config/')" ] || fail "the package enables the notices itself"
+UNITS=$WORK/units
+mkdir -p "$UNITS"
+# Verified with ExecStart pointing at the unpacked program, as installed it points at /usr/bin.
+sed "s|/usr/bin/vestrano|$ROOT/usr/bin/vestrano|" "$ROOT/usr/lib/systemd/user/vestrano-avvisi.service" \
+    >"$UNITS/vestrano-avvisi.service"
+cp "$ROOT/usr/lib/systemd/user/vestrano-avvisi.timer" "$UNITS/"
+systemd-analyze verify --man=no "$UNITS/vestrano-avvisi.timer" "$UNITS/vestrano-avvisi.service" \
+    >"$WORK/units.log" 2>&1 || { cat "$WORK/units.log"; fail "systemd units"; }
+[ ! -s "$WORK/units.log" ] || { cat "$WORK/units.log"; fail "systemd-analyze warns about the units"; }
+grep -qx 'ExecStart=/usr/bin/vestrano --notify' "$ROOT/usr/lib/systemd/user/vestrano-avvisi.service" \
+    || fail "the daily job does not run vestrano --notify"
 appstreamcli validate --no-net "$ROOT/usr/share/metainfo/$ID.metainfo.xml" >"$WORK/appstream.log" \
     || { cat "$WORK/appstream.log"; fail "metainfo"; }
 
