@@ -390,63 +390,45 @@ QString text(Topic topic) {
             "Il pulsante Carburante della scheda di un veicolo apre il registro dei suoi rifornimenti: per ognuno la "
             "data, i km segnati dal contachilometri, i litri, l'importo, se è stato fatto il pieno e il consumo in "
             "litri ogni 100 km. Sotto l'elenco, un grafico mostra come è andato il consumo nel tempo.",
-                "Il consumo si calcola da un pieno al pieno successivo: i litri del secondo pieno, sommati a quelli "
-                "dei "
-                "rifornimenti parziali fatti nel frattempo, divisi per i km percorsi tra i due pieni. Il primo pieno "
-                "serve solo da partenza, e i rifornimenti parziali non hanno un consumo proprio.",
-                "Per un nuovo rifornimento si scrivono la data (gg/mm/aaaa, oppure si sceglie dal calendario), i km, i "
-                "litri e l'importo, si indica se è stato fatto il pieno e si preme Registra (o Invio fino al "
-                "pulsante). "
-                "Con la casella Registra anche nei costi, il rifornimento compare anche nel registro dei costi "
-                "dell'anno "
-                "della sua data, con la causale Rifornimento carburante. Ogni rifornimento aggiunge anche una lettura "
-                "del contachilometri allo storico del veicolo.",
-                "Mentre si scrive, una riga in rosso avverte se il rifornimento sembra sbagliato: km che non superano "
-                "quelli del rifornimento precedente, o un consumo molto lontano da quello solito del veicolo (la metà "
-                "in "
-                "più, o un terzo in meno). Al momento di registrare il programma chiede se procedere comunque. Il "
-                "pulsante Esporta in .xlsx salva l'elenco dei rifornimenti in una cartella di lavoro di Excel.",
-                case Topic::Notices : return paragraphs({
-                                          "Le scadenze e le manutenzioni possono arrivare anche quando Vestrano è "
-                                          "chiuso. Il pulsante Avvisi in "
-                                          "basso "
-                                          "nella schermata principale apre la schermata Avvisi delle scadenze: la "
-                                          "casella Avvisami anche a programma "
-                                          "chiuso fa comparire, all'accesso al desktop e ogni giorno alle 9, un avviso "
-                                          "del desktop con le scadenze "
-                                          "superate o vicine (le date delle schede entro 7 giorni e le manutenzioni "
-                                          "entro il loro preavviso in "
-                                          "giorni "
-                                          "o chilometri). Ogni scadenza viene avvisata una volta al giorno; il "
-                                          "pulsante Apri Vestrano dell'avviso "
-                                          "avvia il programma, che dopo la password mostra il promemoria. Gli avvisi "
-                                          "valgono solo per l'utente del "
-                                          "computer che li attiva, e si tolgono togliendo il segno dalla casella.",
-                                          "Nella stessa schermata si imposta il riepilogo per posta elettronica: il "
-                                          "server SMTP, la porta, la "
-                                          "sicurezza (STARTTLS o TLS), l'utente, la password, il mittente e i "
-                                          "destinatari separati da una virgola. "
-                                          "Salva conserva le impostazioni e mette la password nel portachiavi del "
-                                          "desktop, mai in un file; se il "
-                                          "portachiavi non c'è, il programma lo dice. Invia prova manda subito un "
-                                          "messaggio di prova e, se non "
-                                          "arriva, spiega in italiano se il server non risponde, se ha rifiutato "
-                                          "l'utente o la password o se il suo "
-                                          "certificato non è attendibile.",
-                                          "Per un'operazione pianificata: vestrano --notify mostra l'avviso del "
-                                          "desktop ed esce; vestrano --notify "
-                                          "--email invia anche il riepilogo per posta, raggruppato per veicolo, quando "
-                                          "c'è qualcosa di nuovo "
-                                          "dall'ultimo invio del giorno. Su un server senza portachiavi la password si "
-                                          "può dare nella variabile "
-                                          "VESTRANO_SMTP_PASSWORD. Il codice di uscita è 0 se è riuscito (anche quando "
-                                          "non c'è un servizio di "
-                                          "notifiche: lo dice una riga sullo standard error), 1 se i dati non si "
-                                          "possono leggere o la posta non è "
-                                          "partita, con il motivo.",
-                                      });
+            "Il consumo si calcola da un pieno al pieno successivo: i litri del secondo pieno, sommati a quelli dei "
+            "rifornimenti parziali fatti nel frattempo, divisi per i km percorsi tra i due pieni. Il primo pieno "
+            "serve solo da partenza, e i rifornimenti parziali non hanno un consumo proprio.",
+            "Per un nuovo rifornimento si scrivono la data (gg/mm/aaaa, oppure si sceglie dal calendario), i km, i "
+            "litri e l'importo, si indica se è stato fatto il pieno e si preme Registra (o Invio fino al pulsante). "
+            "Con la casella Registra anche nei costi, il rifornimento compare anche nel registro dei costi dell'anno "
+            "della sua data, con la causale Rifornimento carburante. Ogni rifornimento aggiunge anche una lettura "
+            "del contachilometri allo storico del veicolo.",
+            "Mentre si scrive, una riga in rosso avverte se il rifornimento sembra sbagliato: km che non superano "
+            "quelli del rifornimento precedente, o un consumo molto lontano da quello solito del veicolo (la metà in "
+            "più, o un terzo in meno). Al momento di registrare il programma chiede se procedere comunque. Il "
+            "pulsante Esporta in .xlsx salva l'elenco dei rifornimenti in una cartella di lavoro di Excel.",
+        });
+    case Topic::Notices:
+        return paragraphs({
+            "Le scadenze e le manutenzioni possono arrivare anche quando Vestrano è chiuso. Il pulsante Avvisi in "
+            "basso "
+            "nella schermata principale apre la schermata Avvisi delle scadenze: la casella Avvisami anche a programma "
+            "chiuso fa comparire, all'accesso al desktop e ogni giorno alle 9, un avviso del desktop con le scadenze "
+            "superate o vicine (le date delle schede entro 7 giorni e le manutenzioni entro il loro preavviso in "
+            "giorni "
+            "o chilometri). Ogni scadenza viene avvisata una volta al giorno; il pulsante Apri Vestrano dell'avviso "
+            "avvia il programma, che dopo la password mostra il promemoria. Gli avvisi valgono solo per l'utente del "
+            "computer che li attiva, e si tolgono togliendo il segno dalla casella.",
+            "Nella stessa schermata si imposta il riepilogo per posta elettronica: il server SMTP, la porta, la "
+            "sicurezza (STARTTLS o TLS), l'utente, la password, il mittente e i destinatari separati da una virgola. "
+            "Salva conserva le impostazioni e mette la password nel portachiavi del desktop, mai in un file; se il "
+            "portachiavi non c'è, il programma lo dice. Invia prova manda subito un messaggio di prova e, se non "
+            "arriva, spiega in italiano se il server non risponde, se ha rifiutato l'utente o la password o se il suo "
+            "certificato non è attendibile.",
+            "Per un'operazione pianificata: vestrano --notify mostra l'avviso del desktop ed esce; vestrano --notify "
+            "--email invia anche il riepilogo per posta, raggruppato per veicolo, quando c'è qualcosa di nuovo "
+            "dall'ultimo invio del giorno. Su un server senza portachiavi la password si può dare nella variabile "
+            "VESTRANO_SMTP_PASSWORD. Il codice di uscita è 0 se è riuscito (anche quando non c'è un servizio di "
+            "notifiche: lo dice una riga sullo standard error), 1 se i dati non si possono leggere o la posta non è "
+            "partita, con il motivo.",
+        });
     }
     return {};
-    }
+}
 
 } // namespace help
