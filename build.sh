@@ -38,7 +38,9 @@ PACKAGES=(g++ cmake ninja-build pkg-config ccache
           at-spi2-core python3-pyatspi dbus  # tests only: the screens walked as a screen reader does
           faketime     # faketime: tests only, the suite run again with the clock moved
           libreoffice-calc-nogui  # tests only: reads our .xls/.xlsx back as users do
-          sqlite3)     # sqlite3: benchmarks only, the same rows in SQLite timed beside our scans
+          sqlite3      # sqlite3: benchmarks only, the same rows in SQLite timed beside our scans
+          libpq-dev    # the PostgreSQL backend's client
+          postgresql postgresql-common)  # tests and benchmarks: a throw-away server in a temporary folder
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
