@@ -8,8 +8,11 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
+class FileStorage;
 class Screens;
+class Storage;
 
 // Everything outside the process, handed to every screen. Tests swap each seam.
 struct AppContext {
@@ -27,5 +30,15 @@ struct AppContext {
     std::function<void()> quit;
     Screens* screens = nullptr;
 
+    // Where the fleet's records are when not in the data folder's files (a database); set at
+    // start-up. Unset, the stores are the record files of programDir, whichever folder the user
+    // picks meanwhile.
+    std::shared_ptr<Storage> storage;
+
     QString path(const QString& fileName) const { return programDir + fileName; }
+    // The stores every screen reads and writes through.
+    Storage& stores();
+
+private:
+    std::shared_ptr<FileStorage> m_folderStorage;
 };

@@ -1,5 +1,7 @@
 #include "costs/cost_record.h"
 
+#include "storage/record_layouts.h"
+
 const QString& TSchedaCosto::paid() {
     static const QString kPaid = QStringLiteral("Sì");
     return kPaid;
@@ -11,11 +13,5 @@ const QString& TSchedaCosto::unpaid() {
 }
 
 const RecordLayout& TSchedaCosto::layout() {
-    static const RecordLayout kLayout{
-        {"Giorno", 2},      {"Mese", 10},      {"Anno", 4},          {"Data", 10},          {"Luogo", 50},
-        {"Veicolo", 50},    {"Marca", 50},     {"Modello", 50},      {"Colore", 50},        {"Alimentazione", 50},
-        {"Targa", 30},      {"Causale", 50},   {"Descrizione", 250}, {"Modalita", 120},     {"Estremi", 120},
-        {"Importo", 15},    {"Pagatore", 120}, {"RecPagatore", 50},  {"Beneficiario", 120}, {"RecBeneficiario", 50},
-        {"Conducente", 50}, {"Recapito", 50},  {"Saldato", 2},       {"Note", 250}};
-    return kLayout;
+    return record_layouts::cost();
 }

@@ -23,7 +23,7 @@ struct Block {
 
 // Blocks of about `blockBytes` that never straddle two reads of the scan from first to last, so a
 // read that fails loses exactly the records that scan loses: those of its whole read.
-std::vector<Block> blocksOf(const RecordFile& file, int total, qint64 blockBytes) {
+std::vector<Block> blocksOf(const RecordSource& file, int total, qint64 blockBytes) {
     const int perRead = file.scanBlockRecords();
     const int pieces = static_cast<int>(
         std::clamp<qint64>(qint64(perRead) * file.recordSize() / blockBytes, 1, perRead));
@@ -45,7 +45,7 @@ std::vector<Block> blocksOf(const RecordFile& file, int total, qint64 blockBytes
 // blocks hands the finished ones back in order.
 class Pipeline {
 public:
-    Pipeline(RecordFile& file, const Steps& steps, std::vector<Block> blocks)
+    Pipeline(RecordSource& file, const Steps& steps, std::vector<Block> blocks)
         : m_file(file), m_steps(steps), m_blocks(std::move(blocks)), m_finished(m_blocks.size(), false) {}
 
     // Always joins, also when the calling thread leaves by an exception.
@@ -163,7 +163,7 @@ private:
         m_changed.notify_all();
     }
 
-    RecordFile& m_file;
+    RecordSource& m_file;
     const Steps& m_steps;
     const std::vector<Block> m_blocks;
     std::mutex m_reading; // one read at a time, in block order
@@ -183,7 +183,7 @@ private:
 
 } // namespace
 
-void run(RecordFile& file, const Steps& steps, int workers, qint64 blockBytes, Start start) {
+void run(RecordSource& file, const Steps& steps, int workers, qint64 blockBytes, Start start) {
     std::vector<Block> blocks = blocksOf(file, file.count(), blockBytes);
     steps.begin(blocks.size());
     const int threads = static_cast<int>(

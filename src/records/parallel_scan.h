@@ -1,7 +1,8 @@
 #pragma once
 
 #include "records/parallel_work.h"
-#include "records/record_file.h"
+#include "records/record_file.h" // RecordFileError
+#include "records/record_source.h"
 
 #include <QByteArrayView>
 
@@ -12,8 +13,8 @@
 // A full scan of a record file shared out over the machine's cores. The file is read block by
 // block in file order; each block is turned into a part of the result on whichever thread read
 // it (the calling thread among them); the parts are handed back on the calling thread one by
-// one in file order, so the result is the one RecordFile::scan gives. A read that fails
-// part-way hands back exactly the records RecordFile::scan visits before it fails, then throws
+// one in file order, so the result is the one RecordSource::scan gives. A read that fails
+// part-way hands back exactly the records RecordSource::scan visits before it fails, then throws
 // the same error. Memory: one block per thread plus the parts not yet handed back.
 namespace parallel_scan {
 
@@ -44,13 +45,13 @@ struct Steps {
 };
 
 // Throws RecordFileError (or whatever a step threw) after handing back the blocks before it.
-void run(RecordFile& file, const Steps& steps, int workers = defaultWorkers(), qint64 blockBytes = kBlockBytes,
+void run(RecordSource& file, const Steps& steps, int workers = defaultWorkers(), qint64 blockBytes = kBlockBytes,
          Start start = Start::WhenWorthIt);
 
 // Every record visited into the part of its block on a worker; each part then taken, in file
 // order, on the calling thread.
 template <class Part, class Visit, class Take>
-void scanInOrder(RecordFile& file, Visit visit, Take take, int workers = defaultWorkers(),
+void scanInOrder(RecordSource& file, Visit visit, Take take, int workers = defaultWorkers(),
                  qint64 blockBytes = kBlockBytes, Start start = Start::WhenWorthIt) {
     std::vector<Part> parts;
     const int size = file.recordSize();
@@ -72,7 +73,7 @@ void scanInOrder(RecordFile& file, Visit visit, Take take, int workers = default
 // The common case: each record gives at most one item, appended to `out` in file order; the
 // items made before a failure stay in `out`.
 template <class Item, class Make>
-void collectInOrder(RecordFile& file, std::vector<Item>& out, Make make, int workers = defaultWorkers(),
+void collectInOrder(RecordSource& file, std::vector<Item>& out, Make make, int workers = defaultWorkers(),
                     qint64 blockBytes = kBlockBytes, Start start = Start::WhenWorthIt) {
     scanInOrder<std::vector<Item>>(
         file, [&](std::vector<Item>& part, int position, QByteArrayView record) { make(part, position, record); },

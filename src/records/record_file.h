@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/record_source.h"
+
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
@@ -27,7 +29,7 @@ private:
 //
 // Writes (append and update) hold an exclusive POSIX record lock on the file, which network
 // file servers honour, and reach the disk before they return, so a success message is true.
-class RecordFile {
+class RecordFile : public RecordSource {
 public:
     // Unsynced writes are for measuring what the sync costs; the program always syncs.
     enum class Sync { ToDisk, None };
@@ -40,8 +42,8 @@ public:
     RecordFile(const RecordFile&) = delete;
     RecordFile& operator=(const RecordFile&) = delete;
 
-    int recordSize() const { return m_recordSize; }
-    qint64 count() const;
+    int recordSize() const override { return m_recordSize; }
+    qint64 count() const override;
     QByteArray readAt(qint64 position);
     // Writes over an existing record. A position beyond the last record (another copy may
     // have replaced the file with a shorter one) is refused: the file never grows here.
@@ -58,13 +60,9 @@ public:
     // reach the file (synced) or, when a write fails, the file is cut back to its old records
     // and the error is thrown. Returns the position of the first.
     qint64 appendAll(int count, const std::function<QByteArray(int index)>& record);
-    // Every record in file order, read in large blocks. The visitor may return false to stop.
-    void scan(const std::function<bool(qint64 position, QByteArrayView record)>& visit);
-    // How many records one read of scan() takes: a read that fails loses the records of that
-    // read, which scans that share the work out must lose too.
-    int scanBlockRecords() const;
-    // Records first .. first+n-1 into `block` in one read (for scans that share the work out).
-    void readRecords(qint64 first, int n, QByteArray& block);
+    void scan(const std::function<bool(qint64 position, QByteArrayView record)>& visit) override;
+    int scanBlockRecords() const override;
+    void readRecords(qint64 first, int n, QByteArray& block) override;
     void close();
 
     static qint64 countOf(qint64 bytes, int recordSize) { return bytes / recordSize; }

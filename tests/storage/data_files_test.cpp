@@ -3,9 +3,10 @@
 #include "costs/cost_record.h"
 #include "login/password_store.h"
 #include "storage/data_files.h"
+#include "storage/file_storage.h"
 #include "vehicles/attachment_files.h"
-#include "vehicles/vehicle_file.h"
 #include "vehicles/vehicle_photo.h"
+#include "vehicles/vehicle_record.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,7 +20,7 @@ class DataFilesTest : public QObject {
 private slots:
     // The features name their files themselves; the list must name the same ones.
     void namesAgreeWithTheFeatures() {
-        QCOMPARE(QLatin1String(data_files::kVehicleFileName), QLatin1String(VehicleFile::kFileName));
+        QCOMPARE(FileStorage::vehiclesPath(QString()), QLatin1String(data_files::kVehicleFileName));
         QCOMPARE(QLatin1String(data_files::kPasswordStoreName), QLatin1String(PasswordStore::kFileName));
         QCOMPARE(QLatin1String(data_files::kPhotoFolder), QLatin1String(vehicle_photo::kFolder));
         QCOMPARE(QLatin1String(data_files::kAttachmentFolder), QLatin1String(attachment_files::kFolder));

@@ -1,0 +1,113 @@
+#include "storage/file_storage.h"
+
+#include "records/whole_file_save.h"
+#include "storage/data_files.h"
+#include "storage/record_layouts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+FileRecordStore::FileRecordStore(std::unique_ptr<RecordFile> file, const RecordLayout& layout, const QString& where)
+    : m_file(std::move(file)), m_layout(layout), m_where(where) {}
+
+std::unique_ptr<FileRecordStore> FileRecordStore::open(const QString& path, const RecordLayout& layout,
+                                                       Storage::Open mode) {
+    const QFileInfo info(path);
+    if (mode != Storage::Open::OrCreate && !info.exists())
+        throw MissingStoreError();
+    if (mode != Storage::Open::ReadOnly)
+        return std::make_unique<FileRecordStore>(std::make_unique<RecordFile>(path, layout.recordSize()), layout, path);
+    // Only read: a folder or a device in the file's place is refused.
+    auto file = std::make_unique<QFile>(path);
+    if (!info.isFile() || !file->open(QIODevice::ReadOnly))
+        throw RecordFileError("cannot open");
+    return std::make_unique<FileRecordStore>(std::make_unique<RecordFile>(std::move(file), layout.recordSize()), layout,
+                                             path);
+}
+
+QString FolderBlobStore::pathOf(const QString& name) const {
+    if (name.isEmpty() || name.contains(u'/') || name.contains(u'\\') || name == QLatin1String(".") ||
+        name == QLatin1String(".."))
+        return QString();
+    return m_folder + u'/' + name;
+}
+
+bool FolderBlobStore::exists(const QString& name) {
+    const QString path = pathOf(name);
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+std::optional<QByteArray> FolderBlobStore::read(const QString& name, qint64 maxBytes) {
+    const QString path = pathOf(name);
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > maxBytes)
+        return std::nullopt;
+    // Bounded even when the file grows while it is read.
+    QByteArray content = file.read(maxBytes + 1);
+    if (content.size() > maxBytes || file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return content;
+}
+
+bool FolderBlobStore::write(const QString& name, const QByteArray& content, QString* reason) {
+    const QString path = pathOf(name);
+    if (path.isEmpty()) {
+        if (reason)
+            *reason = QStringLiteral("nome non valido");
+        return false;
+    }
+    if (!QDir().mkpath(m_folder)) {
+        if (reason)
+            *reason = QStringLiteral("impossibile creare la cartella");
+        return false;
+    }
+    return saveWholeFile(path, content, reason);
+}
+
+QStringList FolderBlobStore::list() {
+    return QDir(m_folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+FileStorage::FileStorage(const QString& dataDir)
+    : m_dataDir(dataDir), m_photos(dataDir + QLatin1String(data_files::kPhotoFolder)),
+      m_documents(dataDir + QLatin1String(data_files::kAttachmentFolder)) {}
+
+QString FileStorage::vehiclesPath(const QString& dataDir) {
+    return dataDir + QLatin1String(data_files::kVehicleFileName);
+}
+
+QString FileStorage::costYearPath(const QString& dataDir, int year) {
+    return dataDir + QStringLiteral("%1.eur").arg(year, 4, 10, QLatin1Char('0'));
+}
+
+std::unique_ptr<RecordStore> FileStorage::vehicles(Open open) {
+    return FileRecordStore::open(vehiclesPath(m_dataDir), record_layouts::vehicle(), open);
+}
+
+std::unique_ptr<RecordStore> FileStorage::costYear(int year, Open open) {
+    // A year of four digits names the file; no other becomes one (none is open yet: -1).
+    if (year < 0 || year > 9999)
+        throw RecordFileError("no such year");
+    return FileRecordStore::open(costYearPath(m_dataDir, year), record_layouts::cost(), open);
+}
+
+QList<int> FileStorage::costYears() {
+    static const QRegularExpression kYearFile(QStringLiteral("^([0-9]{4})\\.eur$"));
+    QList<int> years;
+    for (const QString& name : QDir(m_dataDir).entryList({QStringLiteral("*.eur")}, QDir::Files)) {
+        if (const QRegularExpressionMatch m = kYearFile.match(name); m.hasMatch())
+            years.append(m.captured(1).toInt());
+    }
+    std::sort(years.begin(), years.end());
+    return years;
+}
+
+std::unique_ptr<RecordStore> FileStorage::records(const QString& fileName, const RecordLayout& layout, Open open) {
+    return FileRecordStore::open(m_dataDir + fileName, layout, open);
+}
