@@ -5,6 +5,7 @@
 #include "calendar/calendar_export.h"
 #include "import/import_command.h"
 #include "spreadsheets/xlsx_command.h"
+#include "storage/copy_data.h"
 
 #include <QTextStream>
 
@@ -68,6 +69,16 @@ const std::vector<HeadlessVerb>& headlessVerbs() {
              return import_command::run(r.dataDir, r.value, r.arguments.value(0), out, errors);
          },
          {QStringLiteral("FILE.csv")}},
+        {QStringLiteral("copy-data"),
+         QStringLiteral("DA"),
+         QStringLiteral("copia tutti i dati da DA in A (una cartella o l'URL di un database PostgreSQL, A vuota), "
+                        "tutti o nessuno, ed esce"),
+         [](const VerbRequest& r) {
+             QTextStream out(stdout);
+             QTextStream errors(stderr);
+             return copy_data::runCommand(r.value, r.arguments.value(0), out, errors);
+         },
+         {QStringLiteral("A")}},
     };
     return verbs;
 }

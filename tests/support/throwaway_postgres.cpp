@@ -91,12 +91,17 @@ bool ThrowAwayPostgres::start() {
     // A test program that crashes runs no destructor: a watcher stops the server once it is gone.
     const QString stop = (geteuid() == 0 ? QStringLiteral("runuser -u postgres -- ") : QString()) +
                          QStringLiteral("'%1/pg_ctl' -D '%2' -m immediate stop").arg(m_bin, data);
-    QProcess::startDetached(
-        QStringLiteral("sh"),
-        {QStringLiteral("-c"),
-         QStringLiteral("while kill -0 %1 2>/dev/null; do sleep 2; done; %2 >/dev/null 2>&1; rm -rf '%3'")
-             .arg(getpid())
-             .arg(stop, m_dir->path())});
+    QProcess watcher;
+    watcher.setProgram(QStringLiteral("sh"));
+    watcher.setArguments(
+        {QStringLiteral("-c"), QStringLiteral("while kill -0 %1 2>/dev/null; do sleep 2; done; %2; rm -rf '%3'")
+                                   .arg(getpid())
+                                   .arg(stop, m_dir->path())});
+    // Not holding the test's output open: the test runner waits for that to close.
+    watcher.setStandardInputFile(QProcess::nullDevice());
+    watcher.setStandardOutputFile(QProcess::nullDevice());
+    watcher.setStandardErrorFile(QProcess::nullDevice());
+    watcher.startDetached();
     return true;
 }
 
