@@ -13,7 +13,8 @@
 #include "calendar/deadline_calendar.h"
 #include "deadlines/deadline_rule.h"
 #include "lists/result_list.h"
-#include "vehicles/vehicle_file.h"
+#include "storage/file_storage.h"
+#include "vehicles/vehicle_record.h"
 
 #include <QFileInfo>
 #include <QPushButton>
@@ -57,7 +58,7 @@ int main(int argc, char* argv[]) {
     const int runs = argc > 2 ? std::atoi(argv[2]) : 7;
 
     AppHarness app;
-    const QString path = VehicleFile::pathIn(app.dir());
+    const QString path = FileStorage::vehiclesPath(app.dir());
     if (!bench::VehicleGenerator().writeFile(path, cards)) {
         std::fprintf(stderr, "cannot write the vehicle file\n");
         return 1;
@@ -67,24 +68,24 @@ int main(int argc, char* argv[]) {
 
     std::size_t listRows = 0, alertRows = 0, events = 0;
     const double listScan = medianMs(runs, {}, [&] {
-        VehicleFile file(app.dir());
+        RecordFile file(FileStorage::vehiclesPath(app.dir()), TSchedaVeicolo::kRecordSize);
         std::vector<QString> rows;
         deadlines::collectDue(file, deadlines::Kind::Bollo, today, rows);
         listRows = rows.size();
     });
     const double alertScan = medianMs(runs, {}, [&] {
-        VehicleFile file(app.dir());
+        RecordFile file(FileStorage::vehiclesPath(app.dir()), TSchedaVeicolo::kRecordSize);
         alertRows = alerts::collectDue(file, today).items.size();
     });
     std::size_t dueDates = 0;
     const double datesOnly = medianMs(runs, {}, [&] {
-        VehicleFile file(app.dir());
+        RecordFile file(FileStorage::vehiclesPath(app.dir()), TSchedaVeicolo::kRecordSize);
         dueDates = 0;
         deadlines::scanDeadlines(file, deadlines::kKinds,
                                  [&](const deadlines::Deadline& d) { dueDates += deadlines::isDue(d.date, today); });
     });
     const double calendarScan = medianMs(runs, {}, [&] {
-        VehicleFile file(app.dir());
+        RecordFile file(FileStorage::vehiclesPath(app.dir()), TSchedaVeicolo::kRecordSize);
         events = calendar::deadlineEvents(file, today).size();
     });
     std::printf("%-44s %8.2f ms  (%zu rows)\n", "scan: one deadline list (bollo)", listScan, listRows);

@@ -9,10 +9,10 @@
 
 #include "support/app_harness.h"
 
-#include "costs/cost_file.h"
 #include "costs/cost_record.h"
 #include "lists/result_list.h"
 #include "reports/chart_engine.h"
+#include "storage/file_storage.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -44,7 +44,7 @@ int main(int argc, char* argv[]) {
     const int runs = argc > 2 ? std::atoi(argv[2]) : 5;
 
     AppHarness app;
-    const QString path = CostFile::pathFor(app.dir(), QStringLiteral("2026"));
+    const QString path = FileStorage::costYearPath(app.dir(), 2026);
     if (!bench::CostGenerator().writeFile(path, entries)) {
         std::fprintf(stderr, "cannot write the year file\n");
         return 1;
@@ -62,7 +62,7 @@ int main(int argc, char* argv[]) {
     const double before = plainRead();
     std::printf("%-46s %8.2f ms\n", "plain read of the file (readAll)", before);
     const double blockRead = medianMs(runs, {}, [&] {
-        CostFile file(path);
+        RecordFile file(path, TSchedaCosto::kRecordSize);
         file.scan([&](qint64, QByteArrayView record) {
             sink += record.size() > 0;
             return true;

@@ -9,8 +9,9 @@
 
 #include "support/app_harness.h"
 
-#include "costs/cost_file.h"
+#include "costs/cost_record.h"
 #include "lists/result_list.h"
+#include "storage/file_storage.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -117,7 +118,7 @@ int main(int argc, char* argv[]) {
     const int runs = argc > 2 ? std::atoi(argv[2]) : 9;
 
     AppHarness app;
-    const QString big = CostFile::pathFor(app.dir(), QStringLiteral("2026"));
+    const QString big = FileStorage::costYearPath(app.dir(), 2026);
     if (!bench::CostGenerator().writeFile(big, entries)) {
         std::fprintf(stderr, "cannot write the year file\n");
         return 1;
@@ -197,6 +198,7 @@ int main(int argc, char* argv[]) {
     line("last entry (cmdUltimo)", empty.last, large.last);
     line("previous (cmdIndietro)", empty.previous, large.previous);
     std::printf("\nthe large year now holds %lld entries (%lld appended by the runs)\n",
-                static_cast<long long>(CostFile(big).count()), static_cast<long long>(CostFile(big).count() - entries));
+                static_cast<long long>(RecordFile(big, TSchedaCosto::kRecordSize).count()),
+                static_cast<long long>(RecordFile(big, TSchedaCosto::kRecordSize).count() - entries));
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "bench_application.h"
 #include "costs/cost_export.h"
 #include "costs/cost_record.h"
+#include "storage/file_storage.h"
 #include "vehicle_output/export_screen.h"
 
 #include <QElapsedTimer>
@@ -100,7 +101,8 @@ int main(int argc, char* argv[]) {
     QWidget opener;
     QElapsedTimer t;
     t.start();
-    ExportScreen* screen = ExportScreen::open(ctx, &opener, setup, year);
+    ExportScreen* screen = ExportScreen::open(
+        ctx, &opener, setup, [&] { return FileRecordStore::open(year, *setup.layout, Storage::Open::OrCreate); });
     QCoreApplication::processEvents();
     screen->grab(); // painted once
     const qint64 openMs = t.elapsed();

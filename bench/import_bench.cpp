@@ -9,6 +9,7 @@
 #include "import/import_writer.h"
 #include "records/record_file.h"
 #include "records/record_layout.h"
+#include "storage/file_storage.h"
 
 #include "bench_timing.h"
 
@@ -66,7 +67,7 @@ int main(int argc, char* argv[]) {
         const import_rules::Check check = import_rules::check(target, *table,
                                                               import_rules::mapByHeader(target, table->header), "2026");
         sound = sound && check.canImport();
-        import_writer::append(year, C::kRecordSize, check.records);
+        import_writer::append(*FileRecordStore::open(year, C::layout(), Storage::Open::OrCreate), check.records);
     });
     const qint64 written = RecordFile(year, C::kRecordSize).count();
     const double before = bench::medianMs(5, fresh, [&] {
@@ -96,7 +97,7 @@ int main(int argc, char* argv[]) {
                                                           import_rules::mapByHeader(target, table->header), "2026");
     const double checkMs = double(phase.nsecsElapsed()) / 1e6;
     phase.restart();
-    import_writer::append(year, C::kRecordSize, check.records);
+    import_writer::append(*FileRecordStore::open(year, C::layout(), Storage::Open::OrCreate), check.records);
     const double appendMs = double(phase.nsecsElapsed()) / 1e6;
 
     std::printf("rows %d, written %lld%s\n", rows, written, sound ? "" : " (A RUN FAILED)");

@@ -12,8 +12,9 @@
 #include "deadlines/deadline_rule.h"
 #include "lists/find_in_list.h"
 #include "lists/result_list.h"
+#include "storage/file_storage.h"
 #include "vehicle_output/vehicle_search_screen.h"
-#include "vehicles/vehicle_file.h"
+#include "vehicles/vehicle_record.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -45,7 +46,7 @@ int main(int argc, char* argv[]) {
     const int runs = argc > 3 ? std::atoi(argv[3]) : 7;
 
     AppHarness app;
-    const QString path = VehicleFile::pathIn(app.dir());
+    const QString path = FileStorage::vehiclesPath(app.dir());
     if (!bench::VehicleGenerator().writeFile(path, cards)) {
         std::fprintf(stderr, "cannot write the vehicle file\n");
         return 1;
@@ -60,7 +61,7 @@ int main(int argc, char* argv[]) {
     });
     std::printf("%-34s %8.2f ms\n", "plain read of the file (readAll)", plainRead);
     const double blockRead = medianMs(runs, {}, [&] {
-        VehicleFile file(app.dir());
+        RecordFile file(FileStorage::vehiclesPath(app.dir()), TSchedaVeicolo::kRecordSize);
         file.scan([&](qint64, QByteArrayView record) {
             sink += record.size() > 0;
             return true;

@@ -2,7 +2,8 @@
 // Usage: make_costs <program directory> [year] [entries] [seed]   (default 2026, 100000, 20261210)
 #include "cost_generator.h"
 
-#include "costs/cost_file.h"
+#include "costs/cost_record.h"
+#include "storage/file_storage.h"
 
 #include <QCoreApplication>
 
@@ -19,7 +20,7 @@ int main(int argc, char* argv[]) {
     const int year = argc > 2 ? std::atoi(argv[2]) : 2026;
     const int entries = argc > 3 ? std::atoi(argv[3]) : 100000;
     const unsigned seed = argc > 4 ? static_cast<unsigned>(std::strtoul(argv[4], nullptr, 10)) : 20261210u;
-    const QString path = CostFile::pathFor(dir, QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0')));
+    const QString path = FileStorage::costYearPath(dir, year);
     if (!bench::CostGenerator(seed, year).writeFile(path, entries)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
         return 1;

@@ -2,7 +2,8 @@
 // Usage: make_vehicles <program directory> [cards] [seed]   (default 10000 cards, seed 20261210)
 #include "vehicle_generator.h"
 
-#include "vehicles/vehicle_file.h"
+#include "storage/file_storage.h"
+#include "vehicles/vehicle_record.h"
 
 #include <QCoreApplication>
 
@@ -19,10 +20,10 @@ int main(int argc, char* argv[]) {
     const int cards = argc > 2 ? std::atoi(argv[2]) : 10000;
     const unsigned seed = argc > 3 ? static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)) : 20261210u;
     bench::VehicleGenerator generator(seed);
-    if (!generator.writeFile(VehicleFile::pathIn(dir), cards)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(VehicleFile::pathIn(dir)));
+    if (!generator.writeFile(FileStorage::vehiclesPath(dir), cards)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(FileStorage::vehiclesPath(dir)));
         return 1;
     }
-    std::printf("%d cards written to %s\n", cards, qPrintable(VehicleFile::pathIn(dir)));
+    std::printf("%d cards written to %s\n", cards, qPrintable(FileStorage::vehiclesPath(dir)));
     return 0;
 }

@@ -14,13 +14,14 @@
 #include "support/app_harness.h"
 
 #include "costs/cost_export.h"
-#include "costs/cost_file.h"
+#include "costs/cost_record.h"
 #include "deadlines/deadline_rule.h"
 #include "lists/result_list.h"
+#include "storage/file_storage.h"
 #include "vehicle_output/export_grid_model.h"
 #include "vehicle_output/export_screen.h"
 #include "vehicle_output/vehicle_export.h"
-#include "vehicles/vehicle_file.h"
+#include "vehicles/vehicle_record.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -186,8 +187,8 @@ int main(int argc, char* argv[]) {
     const int runs = argc > 3 ? std::atoi(argv[3]) : 7;
 
     AppHarness app;
-    const QString year = CostFile::pathFor(app.dir(), QStringLiteral("2026"));
-    const QString register_ = VehicleFile::pathIn(app.dir());
+    const QString year = FileStorage::costYearPath(app.dir(), 2026);
+    const QString register_ = FileStorage::vehiclesPath(app.dir());
     if (!bench::CostGenerator().writeFile(year, entries) || !bench::VehicleGenerator().writeFile(register_, cards)) {
         std::fprintf(stderr, "cannot write the generated files\n");
         return 1;
@@ -304,7 +305,9 @@ int main(int argc, char* argv[]) {
                 settle();
             },
             [&] {
-                screen = ExportScreen::open(app.context(), &opener, setup, path);
+                screen = ExportScreen::open(app.context(), &opener, setup, [&] {
+                    return FileRecordStore::open(path, *setup.layout, Storage::Open::OrCreate);
+                });
                 settle();
                 l.rows = screen->model()->rowCount();
             });

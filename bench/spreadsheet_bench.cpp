@@ -11,7 +11,8 @@
 #include "import/import_rules.h"
 #include "records/record_file.h"
 #include "spreadsheets/xlsx_command.h"
-#include "vehicles/vehicle_file.h"
+#include "storage/file_storage.h"
+#include "vehicles/vehicle_record.h"
 
 #include "cost_generator.h"
 #include "vehicle_generator.h"
@@ -165,7 +166,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     t.restart();
-    RecordFile cards(VehicleFile::pathIn(dir.path() + u'/'), TSchedaVeicolo::kRecordSize);
+    RecordFile cards(FileStorage::vehiclesPath(dir.path() + u'/'), TSchedaVeicolo::kRecordSize);
     cards.appendAll(static_cast<int>(table->rows.size()),
                     [&](int i) { return import_rules::makeRecord(target, mapping, table->rows[i].fields, {}).record; });
     cards.close();

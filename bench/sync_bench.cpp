@@ -6,8 +6,9 @@
 #include "bench_timing.h"
 #include "cost_generator.h"
 
-#include "costs/cost_file.h"
+#include "costs/cost_record.h"
 #include "records/loaded_record.h"
+#include "storage/file_storage.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -29,8 +30,8 @@ struct Figures {
 };
 
 TSchedaCosto entryAt(const QString& path, qint64 position) {
-    CostFile file(path);
-    const TSchedaCosto entry = file.entryAt(position);
+    RecordFile file(path, TSchedaCosto::kRecordSize);
+    const TSchedaCosto entry = TSchedaCosto::decode(file.readAt(position));
     file.close();
     return entry;
 }

@@ -4,12 +4,13 @@
 #include "alerts/due_table_model.h"
 #include "app/app_context.h"
 #include "app/formats.h"
+#include "storage/storage.h"
 #include "ui/area_screen.h"
 #include "ui/artwork.h"
 #include "ui/screen_parts.h"
 #include "ui/screens.h"
 #include "ui/status_hints.h"
-#include "vehicles/vehicle_file.h"
+#include "vehicles/vehicle_record.h"
 
 #include <QFileInfo>
 #include <QHeaderView>
@@ -86,13 +87,11 @@ namespace alerts {
 
 void remindOnEntering(AppContext& ctx, QWidget* mainMenu) {
     // Coming in must not create the vehicle file: with no file nothing is due.
-    if (!QFileInfo::exists(VehicleFile::pathIn(ctx.programDir)))
-        return;
     DueList due;
     try {
-        VehicleFile file(ctx.programDir);
-        due = collectDue(file, ctx.clock->today());
-        file.close();
+        const std::unique_ptr<RecordStore> file = ctx.stores().vehicles(Storage::Open::Existing);
+        due = collectDue(*file, ctx.clock->today());
+        file->close();
     } catch (const RecordFileError&) {
         return;
     }

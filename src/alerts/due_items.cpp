@@ -29,7 +29,7 @@ QString DueList::makeAndModel(const DueItem& item) const {
     return deadlines::makeAndModel(leadingBytes(*this, item));
 }
 
-DueList collectDue(RecordFile& file, const QDate& today) {
+DueList collectDue(RecordSource& file, const QDate& today) {
     DueList list;
     qint64 lastCard = 0;
     deadlines::scanDeadlines(file, deadlines::kKinds, [&](const deadlines::Deadline& d) {

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-class RecordFile;
+class RecordSource;
 
 // The deadlines of every kind that fall due, gathered in one reading of the vehicle file for
 // the reminder shown on entering.
@@ -33,7 +33,7 @@ struct DueList {
 
 // Every due deadline of the four kinds, soonest first; cards of one date keep file order and
 // one card's deadlines the order of the deadline menu. Throws RecordFileError.
-DueList collectDue(RecordFile& file, const QDate& today);
+DueList collectDue(RecordSource& file, const QDate& today);
 
 // "scaduta da 3 giorni", "scaduta da 1 giorno", "oggi", "tra 1 giorno", "tra 5 giorni".
 QString whenDue(const QDate& date, const QDate& today);

@@ -62,7 +62,7 @@ QString lineText(const Line& l) {
     return buildLine(l.make, l.model, l.plate, l.date, l.reason, l.payee, l.amount);
 }
 
-void read(RecordFile& file, const Request& request, Result& result, int workers) {
+void read(RecordSource& file, const Request& request, Result& result, int workers) {
     using C = TSchedaCosto;
     const RecordLayout& layout = C::layout();
     const Prepared filters(request);

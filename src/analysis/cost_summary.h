@@ -7,7 +7,7 @@
 
 #include <vector>
 
-class RecordFile;
+class RecordSource;
 
 // The cost summary: the entries of a year file whose plate and reason hold the filters and
 // whose payment date lies in the interval, one fixed-width line each, and their total.
@@ -43,7 +43,7 @@ struct Result {
 // Reads the year file from first to last into `result`, which keeps what was read when the
 // file fails part-way (RecordFileError is passed on). An entry whose date or amount cannot be
 // read is passed over, so the total always sums exactly the lines listed.
-void read(RecordFile& file, const Request& request, Result& result, int workers = parallel_work::defaultWorkers());
+void read(RecordSource& file, const Request& request, Result& result, int workers = parallel_work::defaultWorkers());
 
 // The running total as the total label shows it while the lines are added.
 QString runningText(double total);

@@ -46,7 +46,7 @@ void Sums::add(int month, double value) {
     m_counted[m] = true;
 }
 
-Sums read(RecordFile& file, const QString& year, int workers) {
+Sums read(RecordSource& file, const QString& year, int workers) {
     Sums sums(year);
     const RecordLayout& layout = TSchedaCosto::layout();
     // Months and amounts are read on every core; the sums are added up in file order, so they

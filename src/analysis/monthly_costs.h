@@ -8,7 +8,7 @@
 
 #include <array>
 
-class RecordFile;
+class RecordSource;
 
 // The costs of one calendar year month by month, from the payment date and amount of every
 // entry of the year file (paid or not, any reason, any vehicle).
@@ -39,7 +39,7 @@ private:
 };
 
 // The year file read from first to last. Throws RecordFileError when it cannot be read.
-Sums read(RecordFile& file, const QString& year, int workers = parallel_work::defaultWorkers());
+Sums read(RecordSource& file, const QString& year, int workers = parallel_work::defaultWorkers());
 
 // A month's text rounded to whole euros (half up), in the shortest decimal form: "15,6" -> "16".
 // A blank text counts as 0.

@@ -3,13 +3,14 @@
 #include "analysis/monthly_costs.h"
 #include "app/app_context.h"
 #include "app/clock.h"
-#include "costs/cost_file.h"
+#include "costs/cost_record.h"
 #include "costs/cost_rules.h"
 #include "costs/year_field.h"
 #include "help/help_topics.h"
 #include "records/text_rules.h"
 #include "reports/chart_engine.h"
 #include "reports/print_copies.h"
+#include "storage/storage.h"
 #include "ui/artwork.h"
 #include "ui/focus_frame.h"
 #include "ui/fonts.h"
@@ -216,16 +217,16 @@ void StatsScreen::openYear() {
         return;
     }
     const QString year = text::trimmed(m_year->text());
-    m_file->setText(CostFile::pathFor(m_ctx.programDir, year));
+    m_file->setText(m_ctx.stores().describeCostYear(year.toInt()));
     m_title->setText(QStringLiteral("Rappresentazione grafica dei costi sostenuti nell'anno ") + year +
                      QLatin1Char('.'));
     fitToWidth(m_title, 20);
     for (QLabel* month : m_months)
         month->setText(QStringLiteral("0"));
     try {
-        CostFile file(text::trimmed(m_file->text()));
-        const monthly_costs::Sums sums = monthly_costs::read(file, year);
-        file.close();
+        const std::unique_ptr<RecordStore> file = m_ctx.stores().costYear(year.toInt());
+        const monthly_costs::Sums sums = monthly_costs::read(*file, year);
+        file->close();
         QList<chart::Point> points;
         for (int m = 0; m < monthly_costs::kMonths; ++m) {
             QLabel* month = m_months[static_cast<std::size_t>(m)];

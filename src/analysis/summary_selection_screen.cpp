@@ -5,10 +5,11 @@
 #include "app/clock.h"
 #include "app/formats.h"
 #include "costs/cost_fields.h"
-#include "costs/cost_file.h"
+#include "costs/cost_record.h"
 #include "costs/cost_rules.h"
 #include "costs/year_field.h"
 #include "records/text_rules.h"
+#include "storage/storage.h"
 #include "ui/artwork.h"
 #include "ui/focus_frame.h"
 #include "ui/fonts.h"
@@ -307,9 +308,9 @@ void SummarySelectionScreen::openSummary() {
                                        "intervallo di tempo valido."),
                     nullptr);
 
-    m_file->setText(CostFile::pathFor(m_ctx.programDir, text::trimmed(m_year->text())));
-    const SummaryAsked asked{m_plate->text(), m_reason->currentText(), m_dateFrom->text(), m_dateTo->text(),
-                             m_file->text()};
+    const int year = text::trimmed(m_year->text()).toInt();
+    m_file->setText(m_ctx.stores().describeCostYear(year));
+    const SummaryAsked asked{m_plate->text(), m_reason->currentText(), m_dateFrom->text(), m_dateTo->text(), year};
     try {
         auto* view = new SummaryViewScreen(m_ctx, this, asked, m_lastSummarySearch);
         connect(view, &QDialog::finished, m_wait, &QWidget::hide);

@@ -4,12 +4,13 @@
 #include "analysis/cost_summary.h"
 #include "app/app_context.h"
 #include "app/formats.h"
-#include "costs/cost_file.h"
+#include "costs/cost_record.h"
 #include "help/help_topics.h"
 #include "lists/find_in_list.h"
 #include "lists/list_printout.h"
 #include "lists/result_list.h"
 #include "records/text_rules.h"
+#include "storage/storage.h"
 #include "ui/artwork.h"
 #include "ui/focus_frame.h"
 #include "ui/screen_parts.h"
@@ -121,9 +122,9 @@ void SummaryViewScreen::load() {
     m_list->clearRows();
     if (request.from.isValid() && request.to.isValid()) {
         try {
-            CostFile file(text::trimmed(m_asked.yearFile));
-            cost_summary::read(file, request, result);
-            file.close();
+            const std::unique_ptr<RecordStore> file = m_ctx.stores().costYear(m_asked.year);
+            cost_summary::read(*file, request, result);
+            file->close();
             complete = true;
         } catch (const std::exception&) {
             // What was read stays listed, with its own total.

@@ -12,7 +12,7 @@ struct SummaryAsked {
     QString reason;
     QString from; // "dd/mm/yyyy"
     QString to;
-    QString yearFile;
+    int year;
 };
 
 // frmRiepSpese: the cost summary asked for on the selection screen, read when it is shown.

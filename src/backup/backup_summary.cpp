@@ -3,9 +3,10 @@
 #include "backup/restore_job.h"
 #include "backup/zip_archive.h"
 #include "costs/cost_record.h"
+#include "storage/data_files.h"
 #include "vehicles/attachment_files.h"
-#include "vehicles/vehicle_file.h"
 #include "vehicles/vehicle_photo.h"
+#include "vehicles/vehicle_record.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -20,7 +21,7 @@ void count(Summary& s, const QList<Entry>& entries) {
     const QString photos = QString::fromLatin1(vehicle_photo::kFolder) + u'/';
     const QString attachments = QString::fromLatin1(attachment_files::kFolder) + u'/';
     for (const Entry& entry : entries) {
-        if (entry.name == QLatin1String(VehicleFile::kFileName))
+        if (entry.name == QLatin1String(data_files::kVehicleFileName))
             s.cards = entry.size / TSchedaVeicolo::kRecordSize;
         else if (const QString year = yearOf(entry.name); !year.isEmpty())
             s.entriesByYear.append({year, entry.size / TSchedaCosto::kRecordSize});

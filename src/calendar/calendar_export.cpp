@@ -3,8 +3,9 @@
 #include "app/app_context.h"
 #include "calendar/deadline_calendar.h"
 #include "records/whole_file_save.h"
+#include "storage/file_storage.h"
 #include "ui/shared_messages.h"
-#include "vehicles/vehicle_file.h"
+#include "vehicles/vehicle_record.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,9 +24,9 @@ void exportFromMenu(AppContext& ctx, QWidget* menu) {
     QByteArray content;
     int events = 0;
     try {
-        VehicleFile vehicles(ctx.programDir);
-        content = deadlineCalendar(vehicles, ctx.clock->now(), &events);
-        vehicles.close();
+        const std::unique_ptr<RecordStore> vehicles = ctx.stores().vehicles();
+        content = deadlineCalendar(*vehicles, ctx.clock->now(), &events);
+        vehicles->close();
     } catch (const RecordFileError&) {
         ctx.dialogs->notice(menu, NoticeKind::Warning, shared_messages::accessFailureIn(ctx.programDir));
         return;
@@ -46,25 +47,25 @@ void exportFromMenu(AppContext& ctx, QWidget* menu) {
 }
 
 int exportToFile(const QString& dataDir, const QString& target, const QDateTime& now, QString& message) {
+    FileStorage storage(dataDir);
+    return exportToFile(storage, target, now, message);
+}
+
+int exportToFile(Storage& storage, const QString& target, const QDateTime& now, QString& message) {
     if (target.isEmpty()) {
         message = QStringLiteral("vestrano: manca il nome del file del calendario (--export-calendar FILE)");
         return 2;
     }
-    const QString vehiclesPath = VehicleFile::pathIn(dataDir);
-
     // A scheduled job must not create files in a folder given by mistake: the vehicle file is
     // only read, and a missing one is an error.
     QByteArray content;
     int events = 0;
     try {
-        auto file = std::make_unique<QFile>(vehiclesPath);
-        if (!QFileInfo(vehiclesPath).isFile() || !file->open(QIODevice::ReadOnly))
-            throw RecordFileError("cannot open");
-        RecordFile vehicles(std::move(file), TSchedaVeicolo::kRecordSize);
-        content = deadlineCalendar(vehicles, now, &events);
+        const std::unique_ptr<RecordStore> vehicles = storage.vehicles(Storage::Open::ReadOnly);
+        content = deadlineCalendar(*vehicles, now, &events);
     } catch (const RecordFileError&) {
         message = QStringLiteral("vestrano: impossibile leggere l'archivio dei veicoli %1")
-                      .arg(QDir::toNativeSeparators(vehiclesPath));
+                      .arg(QDir::toNativeSeparators(storage.describeVehicles()));
         return 1;
     }
     QString reason;

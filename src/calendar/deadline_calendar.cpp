@@ -44,7 +44,7 @@ QString uid(int position, deadlines::Kind kind) {
         .arg(text::lowerAZ(QString::fromLatin1(deadlines::setup(kind).name)));
 }
 
-std::vector<ics::Event> deadlineEvents(RecordFile& vehicles, const QDate& today) {
+std::vector<ics::Event> deadlineEvents(RecordSource& vehicles, const QDate& today) {
     std::vector<ics::Event> events;
     deadlines::scanDeadlines(vehicles, deadlines::kKinds, [&](const deadlines::Deadline& d) {
         if (d.date >= today)
@@ -53,7 +53,7 @@ std::vector<ics::Event> deadlineEvents(RecordFile& vehicles, const QDate& today)
     return events;
 }
 
-QByteArray deadlineCalendar(RecordFile& vehicles, const QDateTime& now, int* events) {
+QByteArray deadlineCalendar(RecordSource& vehicles, const QDateTime& now, int* events) {
     const std::vector<ics::Event> list = deadlineEvents(vehicles, now.date());
     if (events)
         *events = static_cast<int>(list.size());

@@ -7,7 +7,7 @@
 #include <QDateTime>
 #include <QString>
 
-class RecordFile;
+class RecordSource;
 
 // The vehicles' deadlines as a calendar: every card's four deadlines from today on.
 namespace calendar {
@@ -19,9 +19,9 @@ inline constexpr const char* kFileName = "Scadenze.ics";
 QString uid(int position, deadlines::Kind kind);
 
 // One event per readable deadline that is today or later, in file order. Throws RecordFileError.
-std::vector<ics::Event> deadlineEvents(RecordFile& vehicles, const QDate& today);
+std::vector<ics::Event> deadlineEvents(RecordSource& vehicles, const QDate& today);
 
 // The whole file for `now`; `events` (when given) receives how many deadlines it holds.
-QByteArray deadlineCalendar(RecordFile& vehicles, const QDateTime& now, int* events = nullptr);
+QByteArray deadlineCalendar(RecordSource& vehicles, const QDateTime& now, int* events = nullptr);
 
 } // namespace calendar

@@ -1,7 +1,9 @@
 #include "costs/cost_export.h"
 
+#include "app/app_context.h"
 #include "costs/cost_record.h"
 #include "records/text_rules.h"
+#include "storage/storage.h"
 #include "vehicle_output/export_screen.h"
 
 namespace cost_export {
@@ -46,8 +48,8 @@ const ExportSetup& setup() {
     return s;
 }
 
-void open(AppContext& ctx, QWidget* opener, const QString& yearFile) {
-    ExportScreen::open(ctx, opener, setup(), text::trimmed(yearFile));
+void open(AppContext& ctx, QWidget* opener, int year) {
+    ExportScreen::open(ctx, opener, setup(), [&ctx, year] { return ctx.stores().costYear(year); });
 }
 
 } // namespace cost_export

@@ -5,11 +5,11 @@ struct ExportSetup;
 class QString;
 class QWidget;
 
-// frmExpCosti: a year file in a grid (the one open on the cost screen), exported to
+// frmExpCosti: a year of entries in a grid (the one open on the cost screen), exported to
 // "Costi_Sostenuti.xls".
 namespace cost_export {
 
 const ExportSetup& setup();
-void open(AppContext& ctx, QWidget* opener, const QString& yearFile);
+void open(AppContext& ctx, QWidget* opener, int year);
 
 } // namespace cost_export

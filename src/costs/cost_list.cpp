@@ -52,7 +52,7 @@ bool isUnpaid(QByteArrayView record) {
     return fixed_width::trimmed(field(record, C::Saldato).view()) == C::unpaid();
 }
 
-void collectUnpaid(RecordFile& file, std::vector<QString>& rows, int workers) {
+void collectUnpaid(RecordSource& file, std::vector<QString>& rows, int workers) {
     parallel_scan::collectInOrder(
         file, rows,
         [](std::vector<QString>& part, int, QByteArrayView record) {
@@ -69,7 +69,7 @@ FieldCriteria searchCriteria(const std::array<QString, 10>& texts) {
     return FieldCriteria(C::layout(), pairs, {C::Targa});
 }
 
-void collect(RecordFile& file, const FieldCriteria& criteria, std::vector<QString>& rows, int workers) {
+void collect(RecordSource& file, const FieldCriteria& criteria, std::vector<QString>& rows, int workers) {
     parallel_scan::collectInOrder(
         file, rows,
         [&](std::vector<QString>& part, int, QByteArrayView record) {

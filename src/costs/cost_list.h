@@ -11,7 +11,7 @@
 #include <array>
 #include <vector>
 
-class RecordFile;
+class RecordSource;
 
 // The rows of the unpaid list and the cost search, and which entries each of them lists.
 namespace cost_list {
@@ -29,7 +29,7 @@ QString totalOf(const QStringList& rows);
 bool isUnpaid(QByteArrayView record);
 // Appends the row of every unpaid entry in file order. Throws RecordFileError; the rows made
 // before a failure stay in `rows`.
-void collectUnpaid(RecordFile& file, std::vector<QString>& rows, int workers = parallel_work::defaultWorkers());
+void collectUnpaid(RecordSource& file, std::vector<QString>& rows, int workers = parallel_work::defaultWorkers());
 
 // The fields the cost search looks in, in the order of its criteria fields on screen.
 inline constexpr std::array<C::Field, 10> kSearchFields = {C::Data,         C::Causale, C::Conducente, C::Pagatore,
@@ -38,7 +38,7 @@ inline constexpr std::array<C::Field, 10> kSearchFields = {C::Data,         C::C
 
 FieldCriteria searchCriteria(const std::array<QString, 10>& texts);
 // Appends the row of every entry that matches, in file order. Throws RecordFileError.
-void collect(RecordFile& file, const FieldCriteria& criteria, std::vector<QString>& rows,
+void collect(RecordSource& file, const FieldCriteria& criteria, std::vector<QString>& rows,
              int workers = parallel_work::defaultWorkers());
 
 } // namespace cost_list

@@ -2,13 +2,14 @@
 #include "ui/fonts.h"
 
 #include "app/app_context.h"
-#include "costs/cost_file.h"
 #include "costs/cost_list.h"
+#include "costs/cost_record.h"
 #include "lists/criteria_panel.h"
 #include "lists/find_in_list.h"
 #include "lists/list_printout.h"
 #include "lists/result_list.h"
 #include "lists/row_hand_over.h"
+#include "storage/storage.h"
 #include "ui/artwork.h"
 #include "ui/focus_frame.h"
 #include "ui/screen_parts.h"
@@ -20,9 +21,9 @@
 #include <QPushButton>
 
 CostListScreen::CostListScreen(AppContext& ctx, QWidget* opener, const QString& name, const QString& caption,
-                               const QString& printTitle, const QString& yearFile)
+                               const QString& printTitle, int year)
     : DialogScreen(ctx, opener, name, caption, Window::FixedCentred, screen_sizes::kListWindow),
-      m_printTitle(printTitle), m_yearFile(yearFile) {
+      m_printTitle(printTitle), m_year(year) {
     setGradient(QColor(0x46, 0x82, 0xB4));
 }
 
@@ -69,12 +70,16 @@ void CostListScreen::forgetFind() {
 
 void CostListScreen::handOver() {
     RowHandOver how;
-    how.open = [path = m_yearFile] { return std::make_unique<CostFile>(path); };
+    how.open = [this] { return openYear(); };
     how.rowOf = [](QByteArrayView record) { return cost_list::row(record); };
     how.handOver = [this](qint64 position, QByteArrayView record) {
         emit entryChosen(TSchedaCosto::decode(record), position);
     };
     handOverByRow(this, *m_list, how);
+}
+
+std::unique_ptr<RecordStore> CostListScreen::openYear() const {
+    return m_ctx.stores().costYear(m_year);
 }
 
 void CostListScreen::print() {

@@ -3,7 +3,10 @@
 #include "costs/cost_record.h"
 #include "ui/dialog_screen.h"
 
+#include <memory>
+
 class QLabel;
+class RecordStore;
 class QLineEdit;
 class ResultList;
 
@@ -20,7 +23,7 @@ signals:
 
 protected:
     CostListScreen(AppContext& ctx, QWidget* opener, const QString& name, const QString& caption,
-                   const QString& printTitle, const QString& yearFile);
+                   const QString& printTitle, int year);
 
     // The list controls on `panel` (833 x 529): banner, instruction line, magnifier, txtTrova
     // and btnTrova, lstRecords, the double-click hint, btnChiudi and btnStampa.
@@ -29,7 +32,8 @@ protected:
     void forgetFind();
     // lblTotale: the sum of the amounts listed.
     void showTotal();
-    const QString& yearFile() const { return m_yearFile; }
+    // The year the list shows, opened for one event. Throws RecordFileError.
+    std::unique_ptr<RecordStore> openYear() const;
 
     void closeEvent(QCloseEvent* event) override;
 
@@ -42,6 +46,6 @@ private:
     void print();
 
     QString m_printTitle;
-    QString m_yearFile;
+    int m_year;
     QString m_lastSearch; // lives as long as the window
 };

@@ -112,7 +112,7 @@ void CostMenuScreen::openYear() {
     }
     const QString year = text::trimmed(m_year->text());
     if (auto* costs = qobject_cast<CostScreen*>(m_ctx.screens->area(QStringLiteral("frmCosti"))))
-        costs->openYear(year);
+        costs->openYear(year.toInt());
     leaveFor(kCostsMark);
 }
 

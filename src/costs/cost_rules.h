@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/decimal_text.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -52,7 +54,9 @@ bool isAmountOrBlank(const QString& text, AmountForm form);
 
 // Reads a plain decimal with a comma ("12", "12,5", ",5", "5,"), blanks around it allowed.
 // No sign, no thousands separator, no exponent: anything else is not an amount.
-std::optional<double> readAmount(const QString& text);
+inline std::optional<double> readAmount(const QString& text) {
+    return decimal_text::readNumber(text);
+}
 
 // A computed number in its shortest plain form: up to 15 significant digits, decimal comma,
 // no thousands separator, no trailing zeros, no comma for a whole number (12; 12,5; 0,1).

@@ -1,18 +1,17 @@
 #include "costs/cost_screen.h"
 #include "ui/fonts.h"
 
-#include "import/import_dialog.h"
-
 #include "app/app_context.h"
 #include "costs/cost_export.h"
 #include "costs/cost_fields.h"
-#include "costs/cost_file.h"
 #include "costs/cost_printout.h"
+#include "costs/cost_record.h"
 #include "costs/cost_rules.h"
 #include "costs/cost_search_screen.h"
 #include "costs/unpaid_list_screen.h"
 #include "help/help_topics.h"
 #include "records/text_rules.h"
+#include "storage/storage.h"
 #include "ui/artwork.h"
 #include "ui/focus_frame.h"
 #include "ui/return_chain.h"
@@ -147,10 +146,10 @@ void CostScreen::buildToolbar(QWidget* panel) {
     connectTool("cmdNuovo", [this] { clearEntry(); });
     connectTool("cmdSalva", [this] { save(); });
     connectTool("cmdTrova",
-                [this] { openList(new CostSearchScreen(m_ctx, this, QStringLiteral("Costi"), yearFile())); });
-    connectTool("cmdSospese", [this] { openList(new UnpaidListScreen(m_ctx, this, yearFile())); });
+                [this] { openList(new CostSearchScreen(m_ctx, this, QStringLiteral("Costi"), m_openYear)); });
+    connectTool("cmdSospese", [this] { openList(new UnpaidListScreen(m_ctx, this, m_openYear)); });
     connectTool("cmdImporta", [this] { importVehicle(); });
-    connectTool("cmdEsporta", [this] { cost_export::open(m_ctx, this, yearFile()); });
+    connectTool("cmdEsporta", [this] { cost_export::open(m_ctx, this, m_openYear); });
     connectTool("cmdStampa", [this] { cost_printout::print(m_ctx, this, entryOnScreen()); });
     connectTool("cmdGuida", [this] { help::openTopic(m_ctx, this, help::Topic::Costs); });
 }
@@ -232,7 +231,7 @@ void CostScreen::buildSections(QWidget* panel) {
         panel, QStringLiteral("cmdImportaFile"), QRect(800, 500, 170, 36),
         art::buttonPicture(QSize(170, 36), QStringLiteral("Importa da file...")), QStringLiteral("Importa da file..."));
     m_hints->add(importFile, QStringLiteral("Importa da file i costi di un foglio di calcolo salvato come CSV."));
-    connect(importFile, &QPushButton::clicked, this, [this] { csv_import::openForCosts(m_ctx, this, yearFile()); });
+    connect(importFile, &QPushButton::clicked, this, [this] { emit importFromFileAsked(m_openYear); });
 }
 
 QWidget* CostScreen::fieldFor(C::Field f) const {
@@ -250,14 +249,12 @@ void CostScreen::setFieldText(C::Field f, const QString& text) {
         combo->setEditText(text);
 }
 
-void CostScreen::openYear(const QString& year) {
-    m_file->setText(CostFile::pathFor(m_ctx.programDir, year));
-    setWindowTitle(QStringLiteral(" Vestrano 3.0 - Costi sostenuti nell'anno ") + year);
-    m_year->setText(year);
-}
-
-QString CostScreen::yearFile() const {
-    return m_file->text();
+void CostScreen::openYear(int year) {
+    m_openYear = year;
+    const QString text = QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0'));
+    m_file->setText(m_ctx.stores().describeCostYear(year));
+    setWindowTitle(QStringLiteral(" Vestrano 3.0 - Costi sostenuti nell'anno ") + text);
+    m_year->setText(text);
 }
 
 void CostScreen::onShow() {
@@ -304,8 +301,8 @@ TSchedaCosto CostScreen::entryOnScreen() const {
     return entry;
 }
 
-std::unique_ptr<RecordFile> CostScreen::openRecordFile() const {
-    return std::make_unique<CostFile>(yearFile());
+std::unique_ptr<RecordStore> CostScreen::openStore() const {
+    return m_ctx.stores().costYear(m_openYear);
 }
 
 void CostScreen::showStoredRecord(const QByteArray& record, qint64 position) {

@@ -27,10 +27,10 @@ public:
     void loadEntry(const TSchedaCosto& entry, qint64 position);
     // The record the save would write now (texts trimmed; the year, date and paid flag included).
     TSchedaCosto entryOnScreen() const;
-    // Makes `year` (four digits) the open year: its file, lblAnno and the window title.
-    void openYear(const QString& year);
-    // Full path of the open year file.
-    QString yearFile() const;
+    // Makes `year` the open year: lblFile (where its entries are), lblAnno and the window title.
+    void openYear(int year);
+    // The open year; -1 before any.
+    int year() const { return m_openYear; }
     // The vehicle texts of a card (type, make, model, colour, fuel, plate) into their fields.
     void takeVehicle(const TSchedaVeicolo& card);
 
@@ -38,9 +38,13 @@ public:
     // and for Saldato, the paid box).
     QWidget* fieldFor(TSchedaCosto::Field f) const;
 
+signals:
+    // "Importa da file...": the import of the open year, which the program opens over this screen.
+    void importFromFileAsked(int year);
+
 protected:
     void onShow() override;
-    std::unique_ptr<RecordFile> openRecordFile() const override;
+    std::unique_ptr<RecordStore> openStore() const override;
     void showStoredRecord(const QByteArray& record, qint64 position) override;
 
 private:
@@ -67,5 +71,6 @@ private:
     QComboBox* m_reason = nullptr;
     QLineEdit* m_amount = nullptr;
     QCheckBox* m_paid = nullptr;
+    int m_openYear = -1;
     QList<QWidget*> m_fields; // indexed by TSchedaCosto::Field; nullptr where no input field
 };

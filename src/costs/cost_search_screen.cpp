@@ -2,10 +2,11 @@
 #include "ui/fonts.h"
 
 #include "app/app_context.h"
-#include "costs/cost_file.h"
 #include "costs/cost_list.h"
+#include "costs/cost_record.h"
 #include "lists/criteria_panel.h"
 #include "lists/result_list.h"
+#include "storage/storage.h"
 #include "ui/shared_messages.h"
 
 #include <QCloseEvent>
@@ -32,9 +33,9 @@ const std::array<criteria_panel::Criterion, 10> kCriteria = {{
 
 } // namespace
 
-CostSearchScreen::CostSearchScreen(AppContext& ctx, QWidget* opener, const QString& callerMark, const QString& yearFile)
+CostSearchScreen::CostSearchScreen(AppContext& ctx, QWidget* opener, const QString& callerMark, int year)
     : CostListScreen(ctx, opener, QStringLiteral("frmTrovaCosti"), QStringLiteral(" Trova costi sostenuti in archivio"),
-                     QStringLiteral("Riepilogo costi sostenuti"), yearFile) {
+                     QStringLiteral("Riepilogo costi sostenuti"), year) {
     const criteria_panel::Panels panels = criteria_panel::makePanels(this);
     m_criteriaPanel = panels.criteria;
     m_resultsPanel = panels.results;
@@ -80,10 +81,10 @@ void CostSearchScreen::search() {
 
     std::vector<QString> rows;
     try {
-        CostFile file(yearFile());
+        const std::unique_ptr<RecordStore> file = openYear();
         m_list->clearRows();
-        cost_list::collect(file, criteria, rows);
-        file.close();
+        cost_list::collect(*file, criteria, rows);
+        file->close();
     } catch (const RecordFileError&) {
         m_wait->hide();
         m_ctx.dialogs->message(this, shared_messages::accessFailureIn(m_ctx.programDir));

@@ -14,7 +14,7 @@ class CostSearchScreen : public CostListScreen {
     Q_OBJECT
 public:
     // Ready for present().
-    CostSearchScreen(AppContext& ctx, QWidget* opener, const QString& callerMark, const QString& yearFile);
+    CostSearchScreen(AppContext& ctx, QWidget* opener, const QString& callerMark, int year);
 
     void search();
 

@@ -1,15 +1,16 @@
 #include "costs/unpaid_list_screen.h"
 
-#include "costs/cost_file.h"
 #include "costs/cost_list.h"
+#include "costs/cost_record.h"
 #include "lists/result_list.h"
+#include "storage/record_store.h"
 
 #include <QLineEdit>
 #include <QShowEvent>
 
-UnpaidListScreen::UnpaidListScreen(AppContext& ctx, QWidget* opener, const QString& yearFile)
+UnpaidListScreen::UnpaidListScreen(AppContext& ctx, QWidget* opener, int year)
     : CostListScreen(ctx, opener, QStringLiteral("frmDaSaldare"), QStringLiteral(" Riepilogo pagamenti da saldare"),
-                     QStringLiteral("Riepilogo pagamenti da saldare"), yearFile) {
+                     QStringLiteral("Riepilogo pagamenti da saldare"), year) {
     auto* panel = new QWidget(this);
     panel->setGeometry(14, 15, 833, 529);
     buildResults(panel, QStringLiteral("PAGAMENTI DA SALDARE"));
@@ -26,10 +27,10 @@ void UnpaidListScreen::fill() {
     forgetFind();
     std::vector<QString> rows;
     try {
-        CostFile file(yearFile());
+        const std::unique_ptr<RecordStore> file = openYear();
         m_list->clearRows();
-        cost_list::collectUnpaid(file, rows);
-        file.close();
+        cost_list::collectUnpaid(*file, rows);
+        file->close();
         m_list->setRows(std::move(rows));
         m_list->finishFill();
     } catch (const RecordFileError&) {

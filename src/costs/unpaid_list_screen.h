@@ -7,7 +7,7 @@
 class UnpaidListScreen : public CostListScreen {
     Q_OBJECT
 public:
-    UnpaidListScreen(AppContext& ctx, QWidget* opener, const QString& yearFile);
+    UnpaidListScreen(AppContext& ctx, QWidget* opener, int year);
 
     void fill();
 

@@ -5,10 +5,11 @@
 #include "lists/list_printout.h"
 #include "lists/result_list.h"
 #include "records/text_rules.h"
+#include "storage/storage.h"
 #include "ui/artwork.h"
 #include "ui/screen_parts.h"
 #include "ui/shared_messages.h"
-#include "vehicles/vehicle_file.h"
+#include "vehicles/vehicle_record.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -72,10 +73,10 @@ void DeadlineListScreen::fill() {
     std::vector<QString> rows;
     bool complete = false;
     try {
-        VehicleFile file(m_ctx.programDir);
+        const std::unique_ptr<RecordStore> file = m_ctx.stores().vehicles();
         m_list->clearRows();
-        deadlines::collectDue(file, m_kind, m_ctx.clock->today(), rows);
-        file.close();
+        deadlines::collectDue(*file, m_kind, m_ctx.clock->today(), rows);
+        file->close();
         complete = true;
     } catch (const RecordFileError&) {
     }

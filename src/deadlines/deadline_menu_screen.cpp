@@ -1,7 +1,6 @@
 #include "deadlines/deadline_menu_screen.h"
 #include "ui/fonts.h"
 
-#include "calendar/calendar_export.h"
 #include "deadlines/deadline_list_screen.h"
 #include "help/help_topics.h"
 #include "ui/artwork.h"
@@ -71,7 +70,7 @@ DeadlineMenuScreen::DeadlineMenuScreen(AppContext& ctx)
         panel, QStringLiteral("btnEsportaCalendario"), QRect(420, 438, 540, 70),
         art::buttonPicture(QSize(540, 70), QStringLiteral("ESPORTA CALENDARIO"), orange),
         QStringLiteral("Esporta calendario"));
-    connect(exportCalendar, &QPushButton::clicked, this, [this] { calendar::exportFromMenu(m_ctx, this); });
+    connect(exportCalendar, &QPushButton::clicked, this, &DeadlineMenuScreen::calendarExportAsked);
     screen_parts::picture(
         panel, QStringLiteral("icoIstruzioni"), QRect(20, 560, 955, 60),
         informationStrip(QSize(955, 60),

@@ -13,6 +13,10 @@ public:
 
     void openList(deadlines::Kind kind);
 
+signals:
+    // "Esporta calendario": the program writes the calendar over this screen.
+    void calendarExportAsked();
+
 protected:
     void onShow() override;
 

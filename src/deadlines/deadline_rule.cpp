@@ -59,7 +59,7 @@ bool isDue(const QDate& deadline, const QDate& today) {
     return today >= deadline.addDays(-kDaysAhead);
 }
 
-void scanDeadlines(RecordFile& file, std::span<const Kind> kinds, const std::function<void(const Deadline&)>& visit) {
+void scanDeadlines(RecordSource& file, std::span<const Kind> kinds, const std::function<void(const Deadline&)>& visit) {
     file.scan([&](qint64 position, QByteArrayView record) {
         for (Kind kind : kinds) {
             bool blank = false;
@@ -105,7 +105,7 @@ QString row(QByteArrayView record, F::Field deadline) {
     return r.take();
 }
 
-void collectDue(RecordFile& file, Kind kind, const QDate& today, std::vector<QString>& rows, int workers) {
+void collectDue(RecordSource& file, Kind kind, const QDate& today, std::vector<QString>& rows, int workers) {
     const F::Field deadline = setup(kind).field;
     parallel_scan::collectInOrder(
         file, rows,

@@ -11,7 +11,7 @@
 #include <span>
 #include <vector>
 
-class RecordFile;
+class RecordSource;
 
 // Which vehicles fall due: a deadline on day D is listed from D - 7 onwards, and for ever
 // after until the card's date is changed.
@@ -51,7 +51,7 @@ struct Deadline {
 // real date; blank and unreadable dates are passed over and the rest of the file is still
 // examined. The reminder and the calendar read through here, and the lists' parallel scan reads
 // each date with the same parser, so they all agree on what a date is. Throws RecordFileError.
-void scanDeadlines(RecordFile& file, std::span<const Kind> kinds, const std::function<void(const Deadline&)>& visit);
+void scanDeadlines(RecordSource& file, std::span<const Kind> kinds, const std::function<void(const Deadline&)>& visit);
 
 // A card's field, trimmed; and its make and model joined by a blank, as the lists show them.
 QString cardText(QByteArrayView record, TSchedaVeicolo::Field field);
@@ -64,7 +64,7 @@ inline constexpr int kRowThroughDueDate = 91;
 
 // Appends, in file order, the row of every card due in `kind`. Throws RecordFileError; the rows
 // made before a failure stay in `rows`.
-void collectDue(RecordFile& file, Kind kind, const QDate& today, std::vector<QString>& rows,
+void collectDue(RecordSource& file, Kind kind, const QDate& today, std::vector<QString>& rows,
                 int workers = parallel_work::defaultWorkers());
 
 } // namespace deadlines

@@ -1,12 +1,13 @@
 #include "import/import_command.h"
 
-#include "costs/cost_file.h"
+#include "costs/cost_record.h"
 #include "import/csv_table.h"
 #include "import/import_rules.h"
 #include "import/import_writer.h"
 #include "records/file_lock.h"
 #include "records/record_layout.h"
-#include "vehicles/vehicle_file.h"
+#include "storage/file_storage.h"
+#include "vehicles/vehicle_record.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,22 +25,33 @@ int fail(QTextStream& errors, const QString& line) {
     return Failed;
 }
 
+bool usageError(const QString& what, const QString& csvFile, QTextStream& errors) {
+    static const QRegularExpression year(QStringLiteral("^[0-9]{4}$"));
+    if ((what == kVehicles || year.match(what).hasMatch()) && !csvFile.isEmpty())
+        return false;
+    errors << kUsage << Qt::endl;
+    return true;
+}
+
 } // namespace
 
 int run(const QString& dataDir, const QString& what, const QString& csvFile, QTextStream& out, QTextStream& errors) {
-    static const QRegularExpression year(QStringLiteral("^[0-9]{4}$"));
-    const bool vehicles = what == kVehicles;
-    if ((!vehicles && !year.match(what).hasMatch()) || csvFile.isEmpty()) {
-        errors << kUsage << Qt::endl;
+    if (usageError(what, csvFile, errors))
         return Usage;
-    }
     if (!QFileInfo(dataDir).isDir())
         return fail(errors,
                     QStringLiteral("la cartella dei dati %1 non esiste.").arg(QDir::toNativeSeparators(dataDir)));
     QString dir = dataDir;
     if (!dir.endsWith(u'/'))
         dir += u'/';
+    FileStorage storage(dir);
+    return run(storage, what, csvFile, out, errors);
+}
 
+int run(Storage& storage, const QString& what, const QString& csvFile, QTextStream& out, QTextStream& errors) {
+    if (usageError(what, csvFile, errors))
+        return Usage;
+    const bool vehicles = what == kVehicles;
     QString why;
     const std::optional<csv::Table> table = csv::readFile(csvFile, &why);
     if (!table)
@@ -58,9 +70,9 @@ int run(const QString& dataDir, const QString& what, const QString& csvFile, QTe
                                     .arg(check.rowProblems[i].join(QStringLiteral("; ")))
                                     .arg(check.rowsWithProblems));
 
-    const QString recordFile = vehicles ? VehicleFile::pathIn(dir) : CostFile::pathFor(dir, what);
     try {
-        import_writer::append(recordFile, target.layout->recordSize(), check.records);
+        const std::unique_ptr<RecordStore> store = vehicles ? storage.vehicles() : storage.costYear(what.toInt());
+        import_writer::append(*store, check.records);
     } catch (const FileBusyError&) {
         return fail(errors, import_writer::busyReason() + QStringLiteral(" Nessuna riga importata."));
     } catch (const RecordFileError&) {

@@ -3,6 +3,7 @@
 #include <QString>
 
 class QTextStream;
+class Storage;
 
 // A scripted import, without a window or a display:
 //   vestrano --data-dir DIR --import veicoli FILE.csv
@@ -16,5 +17,7 @@ enum Exit { Done = 0, Failed = 1, Usage = 2 };
 // `what` is "veicoli" or a four-digit year; `dataDir` the data folder. Says how many records were
 // added on `out`; the reason for a failure or a usage error goes to `errors`, one Italian line.
 int run(const QString& dataDir, const QString& what, const QString& csvFile, QTextStream& out, QTextStream& errors);
+// The same into any storage.
+int run(Storage& storage, const QString& what, const QString& csvFile, QTextStream& out, QTextStream& errors);
 
 } // namespace import_command

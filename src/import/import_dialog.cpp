@@ -7,10 +7,11 @@
 #include "import/import_writer.h"
 #include "records/file_lock.h"
 #include "records/text_rules.h"
+#include "storage/storage.h"
 #include "ui/busy_files.h"
 #include "ui/screen_parts.h"
 #include "ui/shared_messages.h"
-#include "vehicles/vehicle_file.h"
+#include "vehicles/vehicle_record.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -229,9 +230,8 @@ void ImportDialog::importRows() {
     const import_rules::Target& target = *m_destination.target;
     const auto count = static_cast<int>(m_check.records.size());
     try {
-        const bool written = busy_files::writeOrAskRetry(*m_ctx.dialogs, this, [&] {
-            import_writer::append(m_destination.recordFile, target.layout->recordSize(), m_check.records);
-        });
+        const bool written = busy_files::writeOrAskRetry(
+            *m_ctx.dialogs, this, [&] { import_writer::append(*m_destination.open(), m_check.records); });
         if (!written)
             return;
     } catch (const RecordFileError&) {
@@ -248,12 +248,12 @@ void ImportDialog::importRows() {
 namespace csv_import {
 
 void openForVehicles(AppContext& ctx, QWidget* opener) {
-    openFor(ctx, opener, {&import_rules::vehicles(), VehicleFile::pathIn(ctx.programDir), QString(), true});
+    openFor(ctx, opener, {&import_rules::vehicles(), [&ctx] { return ctx.stores().vehicles(); }, QString(), true});
 }
 
-void openForCosts(AppContext& ctx, QWidget* opener, const QString& yearFile) {
-    const QString file = text::trimmed(yearFile);
-    openFor(ctx, opener, {&import_rules::costs(), file, QFileInfo(file).completeBaseName(), false});
+void openForCosts(AppContext& ctx, QWidget* opener, int year) {
+    const QString text = year < 0 ? QString() : QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0'));
+    openFor(ctx, opener, {&import_rules::costs(), [&ctx, year] { return ctx.stores().costYear(year); }, text, false});
 }
 
 } // namespace csv_import

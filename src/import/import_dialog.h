@@ -2,6 +2,7 @@
 
 #include "import/csv_table.h"
 #include "import/import_rules.h"
+#include "storage/record_store.h"
 #include "ui/dialog_screen.h"
 
 #include <QList>
@@ -23,8 +24,8 @@ class ImportDialog : public DialogScreen {
 public:
     struct Destination {
         const import_rules::Target* target;
-        QString recordFile; // full path of the file the records are appended to
-        QString year;       // cost entries: the year of that file
+        OpenRecordStore open; // the store the records are appended to
+        QString year;         // cost entries: the year of that store
         bool vehicles;
         QString kind() const { return vehicles ? QStringLiteral("veicoli") : QStringLiteral("costi"); }
     };
@@ -58,7 +59,7 @@ private:
 namespace csv_import {
 
 void openForVehicles(AppContext& ctx, QWidget* opener);
-// `yearFile` is the year file open on the cost screen; its name gives the year.
-void openForCosts(AppContext& ctx, QWidget* opener, const QString& yearFile);
+// `year` is the year open on the cost screen (-1 when none is).
+void openForCosts(AppContext& ctx, QWidget* opener, int year);
 
 } // namespace csv_import

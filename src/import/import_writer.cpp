@@ -1,13 +1,12 @@
 #include "import/import_writer.h"
 
-#include "records/record_file.h"
+#include "storage/record_store.h"
 
 namespace import_writer {
 
-void append(const QString& recordFile, int recordSize, const QList<QByteArray>& records) {
-    RecordFile file(recordFile, recordSize);
-    file.appendAll(static_cast<int>(records.size()), [&](int i) { return records[i]; });
-    file.close();
+void append(RecordStore& store, const QList<QByteArray>& records) {
+    store.appendAll(static_cast<int>(records.size()), [&](int i) { return records[i]; });
+    store.close();
 }
 
 QString busyReason() {

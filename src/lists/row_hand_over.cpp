@@ -2,11 +2,11 @@
 
 #include "lists/fixed_width.h"
 #include "lists/result_list.h"
-#include "records/record_file.h"
+#include "storage/record_store.h"
 
 #include <QWidget>
 
-void forEachRecordOfRow(RecordFile& file, const QString& selectedRow,
+void forEachRecordOfRow(RecordSource& file, const QString& selectedRow,
                         const std::function<QString(QByteArrayView)>& rowOf,
                         const std::function<void(qint64, QByteArrayView)>& handOver) {
     const QStringView wanted = fixed_width::trimmed(selectedRow);
@@ -20,7 +20,7 @@ void forEachRecordOfRow(RecordFile& file, const QString& selectedRow,
 
 void handOverByRow(QWidget* screen, const ResultList& list, const RowHandOver& how) {
     try {
-        std::unique_ptr<RecordFile> file = how.open();
+        std::unique_ptr<RecordStore> file = how.open();
         if (list.selectedRow() < 0)
             throw RecordFileError("no row selected");
         forEachRecordOfRow(*file, list.selectedText(), how.rowOf, how.handOver);

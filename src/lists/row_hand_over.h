@@ -7,7 +7,8 @@
 #include <memory>
 
 class QWidget;
-class RecordFile;
+class RecordSource;
+class RecordStore;
 class ResultList;
 
 // Hand-over by row. A list shows text rows only, so a double-clicked row is traced back to its
@@ -18,14 +19,14 @@ class ResultList;
 //
 //     connect(list, &ResultList::rowChosen, this, [this] {
 //         handOverByRow(this, *m_list, {
-//             .open = [this] { return std::make_unique<VehicleFile>(m_ctx.programDir); },
+//             .open = [this] { return m_ctx.stores().vehicles(); },
 //             .rowOf = [](QByteArrayView record) { return searchRow(record); },
 //             .handOver = [this](qint64 position, QByteArrayView record) { ...write into the opener... },
 //             .afterClose = [this] { ...what must wait for the file to be closed... },
 //         });
 //     });
 struct RowHandOver {
-    std::function<std::unique_ptr<RecordFile>()> open;
+    std::function<std::unique_ptr<RecordStore>()> open;
     std::function<QString(QByteArrayView record)> rowOf;
     std::function<void(qint64 position, QByteArrayView record)> handOver;
     std::function<void()> afterClose; // optional; runs only when the scan got through
@@ -38,6 +39,6 @@ struct RowHandOver {
 void handOverByRow(QWidget* screen, const ResultList& list, const RowHandOver& how);
 
 // The scan alone. Throws RecordFileError.
-void forEachRecordOfRow(RecordFile& file, const QString& selectedRow,
+void forEachRecordOfRow(RecordSource& file, const QString& selectedRow,
                         const std::function<QString(QByteArrayView record)>& rowOf,
                         const std::function<void(qint64 position, QByteArrayView record)>& handOver);

@@ -11,6 +11,7 @@
 #include "deadlines/deadline_menu_screen.h"
 #include "login/change_password_screen.h"
 #include "login/password_screen.h"
+#include "program/feature_wiring.h"
 #include "program/main_menu_screen.h"
 #include "ui/area_screen.h"
 #include "ui/busy_files.h"
@@ -29,12 +30,16 @@ Program::Program(AppContext& ctx)
     m_screens.add(login);
     m_screens.add(mainMenu);
     m_screens.add(new ChangePasswordScreen(ctx));
-    m_screens.add(new VehicleCardScreen(ctx));
-    m_screens.add(new DeadlineMenuScreen(ctx));
+    auto* card = new VehicleCardScreen(ctx);
+    auto* deadlineMenu = new DeadlineMenuScreen(ctx);
+    auto* costs = new CostScreen(ctx);
+    m_screens.add(card);
+    m_screens.add(deadlineMenu);
     m_screens.add(new CostMenuScreen(ctx));
-    m_screens.add(new CostScreen(ctx));
+    m_screens.add(costs);
     m_screens.add(new SummarySelectionScreen(ctx));
     m_screens.add(new StatsScreen(ctx));
+    feature_wiring::wire(ctx, card, costs, deadlineMenu);
 
     QObject::connect(login, &PasswordScreen::accepted, mainMenu, [this, &ctx, mainMenu] {
         m_backups->atLogin(mainMenu);

@@ -1,12 +1,12 @@
 #include "spreadsheets/xlsx_command.h"
 
 #include "costs/cost_export.h"
-#include "costs/cost_file.h"
-#include "records/record_file.h"
-#include "spreadsheets/xlsx_file.h"
+#include "costs/cost_record.h"
+#include "storage/file_storage.h"
 #include "vehicle_output/export_screen.h"
 #include "vehicle_output/vehicle_export.h"
-#include "vehicles/vehicle_file.h"
+#include "vehicle_output/xlsx_file.h"
+#include "vehicles/vehicle_record.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,13 +25,21 @@ QString shown(const QString& path) {
 
 } // namespace
 
-int exportWorkbook(const QString& programDir, const QString& what, const QString& target, QTextStream& errors) {
+namespace {
+
+bool usageError(const QString& what, const QString& target, QTextStream& errors) {
     static const QRegularExpression year(QStringLiteral("^[0-9]{4}$"));
-    const bool vehicles = what == kVehicles;
-    if ((!vehicles && !year.match(what).hasMatch()) || target.isEmpty()) {
-        errors << kUsage << Qt::endl;
+    if ((what == kVehicles || year.match(what).hasMatch()) && !target.isEmpty())
+        return false;
+    errors << kUsage << Qt::endl;
+    return true;
+}
+
+} // namespace
+
+int exportWorkbook(const QString& programDir, const QString& what, const QString& target, QTextStream& errors) {
+    if (usageError(what, target, errors))
         return Usage;
-    }
     if (!QFileInfo(programDir).isDir()) {
         errors << QStringLiteral("Errore: la cartella dei dati %1 non esiste.").arg(shown(programDir)) << Qt::endl;
         return Failed;
@@ -39,34 +47,42 @@ int exportWorkbook(const QString& programDir, const QString& what, const QString
     QString dir = programDir;
     if (!dir.endsWith(u'/'))
         dir += u'/';
+    FileStorage storage(dir);
+    return exportWorkbook(storage, what, target, errors);
+}
+
+int exportWorkbook(Storage& storage, const QString& what, const QString& target, QTextStream& errors) {
+    if (usageError(what, target, errors))
+        return Usage;
+    const bool vehicles = what == kVehicles;
     const ExportSetup& setup = vehicles ? vehicle_export::setup() : cost_export::setup();
-    const QString source = vehicles ? VehicleFile::pathIn(dir) : CostFile::pathFor(dir, what);
-    // A scheduled job pointed at the wrong folder must hear about it: nothing is created here.
-    if (!QFileInfo(source).isFile()) {
-        errors << QStringLiteral("Errore: il file %1 non esiste.").arg(shown(source)) << Qt::endl;
-        return Failed;
-    }
+    const QString source = vehicles ? storage.describeVehicles() : storage.describeCostYear(what.toInt());
 
     QString why;
     const QString output = QFileInfo(target).absoluteFilePath();
     bool written = false;
     try {
-        RecordFile file(source, setup.layout->recordSize());
+        // A scheduled job pointed at the wrong folder must hear about it: nothing is created here.
+        const std::unique_ptr<RecordStore> file = vehicles ? storage.vehicles(Storage::Open::Existing)
+                                                           : storage.costYear(what.toInt(), Storage::Open::Existing);
         // One record at a time, as the writer asks for the rows: a year of any size is written
         // in the same little memory.
         qint64 cachedRow = -1;
         QByteArray record;
         const auto cell = [&](int row, int column) {
             if (row != cachedRow) {
-                record = file.readAt(row + 1);
+                record = file->read(row + 1);
                 cachedRow = row;
             }
             const int field = setup.columns[static_cast<std::size_t>(column) + 1].field;
             return setup.layout->decodeField(record, field);
         };
-        written = xlsx::save(output, setup.sheet(ExportSetup::Widths::Grid), static_cast<int>(file.count()), cell,
+        written = xlsx::save(output, setup.sheet(ExportSetup::Widths::Grid), static_cast<int>(file->count()), cell,
                              &why);
-        file.close();
+        file->close();
+    } catch (const MissingStoreError&) {
+        errors << QStringLiteral("Errore: il file %1 non esiste.").arg(shown(source)) << Qt::endl;
+        return Failed;
     } catch (const RecordFileError&) {
         errors << QStringLiteral("Errore: impossibile leggere il file %1.").arg(shown(source)) << Qt::endl;
         return Failed;

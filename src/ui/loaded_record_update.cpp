@@ -2,7 +2,7 @@
 
 #include "app/dialogs.h"
 #include "records/loaded_record.h"
-#include "records/record_file.h"
+#include "storage/record_store.h"
 
 namespace {
 
@@ -12,26 +12,26 @@ const QString kChangedElsewhere = QStringLiteral(
 
 } // namespace
 
-bool updateLoadedRecord(Dialogs& dialogs, QWidget* screen, RecordFile& file, qint64 position, QByteArrayView record,
+bool updateLoadedRecord(Dialogs& dialogs, QWidget* screen, RecordStore& store, qint64 position, QByteArrayView record,
                         const LoadedRecord& loaded) {
     const auto unchanged = [&](QByteArrayView stored) { return loaded.unchangedAt(position, stored); };
-    if (file.updateIfUnchanged(position, record, unchanged))
+    if (store.updateIfUnchanged(position, record, unchanged))
         return true;
     // The lock is not held while the user thinks: other copies go on appending meanwhile.
     if (!dialogs.questionDefaultNo(screen, kChangedElsewhere))
         return false;
-    file.updateAt(position, record);
+    store.update(position, record);
     return true;
 }
 
-qint64 saveRecordOnScreen(Dialogs& dialogs, QWidget* screen, RecordFile& file, const QString& shownPosition,
+qint64 saveRecordOnScreen(Dialogs& dialogs, QWidget* screen, RecordStore& store, const QString& shownPosition,
                           QByteArrayView record, LoadedRecord& loaded) {
     qint64 position = 0;
     if (shownPosition.isEmpty()) {
-        position = file.append(record);
+        position = store.append(record);
     } else {
         position = shownPosition.toLongLong();
-        if (!updateLoadedRecord(dialogs, screen, file, position, record, loaded))
+        if (!updateLoadedRecord(dialogs, screen, store, position, record, loaded))
             return 0;
     }
     loaded.remember(position, record);

@@ -1,8 +1,8 @@
 #include "ui/record_screen.h"
 
 #include "app/app_context.h"
-#include "records/record_file.h"
 #include "records/text_rules.h"
+#include "storage/record_store.h"
 #include "ui/busy_files.h"
 #include "ui/loaded_record_update.h"
 #include "ui/screen_parts.h"
@@ -54,12 +54,12 @@ void RecordScreen::guarded(const std::function<void()>& event) {
 
 void RecordScreen::browse(Browse command) {
     guarded([this, command] {
-        const std::unique_ptr<RecordFile> file = openRecordFile();
+        const std::unique_ptr<RecordStore> file = openStore();
         const BrowseStep step = browseStep(command, m_position->text(), file->count());
         if (step.clearPosition)
             m_position->clear();
         if (step.position > 0) {
-            const QByteArray record = file->readAt(step.position);
+            const QByteArray record = file->read(step.position);
             file->close();
             showStoredRecord(record, step.position);
             return;
@@ -73,7 +73,7 @@ void RecordScreen::browse(Browse command) {
 RecordScreen::Stored RecordScreen::storeRecordOnScreen(const QByteArray& record) {
     Stored stored = Stored::Nothing;
     guarded([&] {
-        const std::unique_ptr<RecordFile> file = openRecordFile();
+        const std::unique_ptr<RecordStore> file = openStore();
         const QString position = text::trimmed(m_position->text());
         // 0: the user chose to keep the stored record, and the screen stays as it is.
         const qint64 p = saveRecordOnScreen(*m_ctx.dialogs, this, *file, position, record, m_loaded);

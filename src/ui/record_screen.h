@@ -12,7 +12,7 @@
 
 class QLabel;
 class QPushButton;
-class RecordFile;
+class RecordStore;
 class StatusHints;
 
 // A screen that shows one record of a record file at a time: a tool bar with the record number,
@@ -31,8 +31,8 @@ protected:
     void buildToolBar(QWidget* panel, const RecordToolBarPlace& place, const RecordTools& tools);
     void connectTool(const char* name, const std::function<void()>& action);
 
-    // The file the screen works on, opened (or created) for one event. Throws RecordFileError.
-    virtual std::unique_ptr<RecordFile> openRecordFile() const = 0;
+    // The store the screen works on, opened (or created) for one event. Throws RecordFileError.
+    virtual std::unique_ptr<RecordStore> openStore() const = 0;
     // Puts the record read at `position` on the screen; its file is closed by then.
     virtual void showStoredRecord(const QByteArray& record, qint64 position) = 0;
 

@@ -13,7 +13,7 @@ ExportGridModel::ExportGridModel(const RecordLayout& layout, std::vector<Column>
         m_packedOrdinal.push_back(c.field >= 0 ? packed++ : -1);
 }
 
-void ExportGridModel::load(RecordFile& file, int workers) {
+void ExportGridModel::load(RecordSource& file, int workers) {
     beginResetModel();
     m_packed.clear();
     m_rowStart.clear();

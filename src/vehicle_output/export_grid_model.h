@@ -9,7 +9,7 @@
 
 #include <vector>
 
-class RecordFile;
+class RecordSource;
 class RecordLayout;
 
 // The grid of an export screen: one row per record of a record file, column 0 its position,
@@ -31,7 +31,7 @@ public:
 
     // Reads every record in file order. A failure part-way keeps the records read so far;
     // an empty file leaves the ten empty design rows.
-    void load(RecordFile& file, int workers = parallel_work::defaultWorkers());
+    void load(RecordSource& file, int workers = parallel_work::defaultWorkers());
     int recordCount() const { return m_count; }
 
     // What the grid holds in a cell: the typed text, or else the trimmed stored field.

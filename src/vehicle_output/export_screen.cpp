@@ -3,7 +3,6 @@
 #include "app/app_context.h"
 #include "records/record_file.h"
 #include "records/record_layout.h"
-#include "spreadsheets/xlsx_file.h"
 #include "ui/artwork.h"
 #include "ui/screen_parts.h"
 #include "ui/screen_sizes.h"
@@ -11,6 +10,7 @@
 #include "ui/tool_frame.h"
 #include "vehicle_output/export_grid_model.h"
 #include "vehicle_output/spreadsheet_file.h"
+#include "vehicle_output/xlsx_file.h"
 
 #include <QApplication>
 #include <QDir>
@@ -79,9 +79,9 @@ public:
     }
 };
 
-ExportScreen::ExportScreen(AppContext& ctx, QWidget* opener, const ExportSetup& setup, const QString& sourcePath)
+ExportScreen::ExportScreen(AppContext& ctx, QWidget* opener, const ExportSetup& setup, OpenRecordStore openSource)
     : DialogScreen(ctx, opener, setup.screenName, setup.caption, Window::FixedCentred, screen_sizes::kListWindow),
-      m_setup(setup), m_sourcePath(sourcePath) {
+      m_setup(setup), m_openSource(std::move(openSource)) {
     const ToolFrame frame = buildToolFrame(this, QStringLiteral("Esportazione archivio in Microsoft Excel."), 846);
     m_info = frame.info;
 
@@ -126,8 +126,8 @@ ExportScreen::ExportScreen(AppContext& ctx, QWidget* opener, const ExportSetup& 
 }
 
 ExportScreen* ExportScreen::open(AppContext& ctx, QWidget* opener, const ExportSetup& setup,
-                                 const QString& sourcePath) {
-    auto* screen = new ExportScreen(ctx, opener, setup, sourcePath);
+                                 OpenRecordStore openSource) {
+    auto* screen = new ExportScreen(ctx, opener, setup, std::move(openSource));
     screen->fillGrid();
     screen->present();
     return screen;
@@ -135,9 +135,9 @@ ExportScreen* ExportScreen::open(AppContext& ctx, QWidget* opener, const ExportS
 
 void ExportScreen::fillGrid() {
     try {
-        RecordFile file(m_sourcePath, m_setup.layout->recordSize());
-        m_model->load(file);
-        file.close();
+        const std::unique_ptr<RecordStore> file = m_openSource();
+        m_model->load(*file);
+        file->close();
     } catch (const RecordFileError&) {
         // Only a preview: an unreadable source leaves the rows read so far, or the empty ones.
     }

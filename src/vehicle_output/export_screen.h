@@ -1,6 +1,7 @@
 #pragma once
 
 #include "help/help_topics.h"
+#include "storage/record_store.h"
 #include "ui/dialog_screen.h"
 #include "vehicle_output/export_grid_model.h"
 #include "vehicle_output/spreadsheet_file.h"
@@ -48,11 +49,11 @@ struct ExportSetup {
 class ExportScreen : public DialogScreen {
     Q_OBJECT
 public:
-    // `sourcePath` is the record file the grid shows, read when the screen opens.
-    ExportScreen(AppContext& ctx, QWidget* opener, const ExportSetup& setup, const QString& sourcePath);
+    // `openSource` opens the records the grid shows, read when the screen opens.
+    ExportScreen(AppContext& ctx, QWidget* opener, const ExportSetup& setup, OpenRecordStore openSource);
 
     // Creates a fresh screen over `opener`, fills its grid and shows it.
-    static ExportScreen* open(AppContext& ctx, QWidget* opener, const ExportSetup& setup, const QString& sourcePath);
+    static ExportScreen* open(AppContext& ctx, QWidget* opener, const ExportSetup& setup, OpenRecordStore openSource);
 
     ExportGridModel* model() const { return m_model; }
 
@@ -62,7 +63,7 @@ private:
     void exportFile(Format format);
 
     const ExportSetup& m_setup;
-    QString m_sourcePath;
+    OpenRecordStore m_openSource;
     QLabel* m_info = nullptr;
     ExportGrid* m_grid = nullptr;
     ExportGridModel* m_model = nullptr;

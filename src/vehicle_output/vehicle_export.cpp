@@ -1,8 +1,9 @@
 #include "vehicle_output/vehicle_export.h"
 
 #include "app/app_context.h"
+#include "storage/storage.h"
 #include "vehicle_output/export_screen.h"
-#include "vehicles/vehicle_file.h"
+#include "vehicles/vehicle_record.h"
 
 namespace vehicle_export {
 
@@ -51,7 +52,7 @@ const ExportSetup& setup() {
 }
 
 void open(AppContext& ctx, QWidget* opener) {
-    ExportScreen::open(ctx, opener, setup(), VehicleFile::pathIn(ctx.programDir));
+    ExportScreen::open(ctx, opener, setup(), [&ctx] { return ctx.stores().vehicles(); });
 }
 
 } // namespace vehicle_export

@@ -39,7 +39,7 @@ QString row(QByteArrayView record) {
     return r.take();
 }
 
-void collect(RecordFile& file, const Criteria& criteria, std::vector<QString>& rows, int workers) {
+void collect(RecordSource& file, const Criteria& criteria, std::vector<QString>& rows, int workers) {
     parallel_scan::collectInOrder(
         file, rows,
         [&](std::vector<QString>& part, int, QByteArrayView record) {

@@ -11,7 +11,7 @@
 #include <array>
 #include <vector>
 
-class RecordFile;
+class RecordSource;
 
 // Finding vehicle cards by up to ten text criteria, and the row each found card shows.
 namespace vehicle_search {
@@ -42,7 +42,7 @@ QString row(QByteArrayView record);
 
 // Appends the row of every found card in file order. Throws RecordFileError; the rows made
 // before a failure stay in `rows`.
-void collect(RecordFile& file, const Criteria& criteria, std::vector<QString>& rows,
+void collect(RecordSource& file, const Criteria& criteria, std::vector<QString>& rows,
              int workers = parallel_work::defaultWorkers());
 
 } // namespace vehicle_search

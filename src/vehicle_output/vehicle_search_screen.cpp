@@ -7,11 +7,12 @@
 #include "lists/list_printout.h"
 #include "lists/result_list.h"
 #include "lists/row_hand_over.h"
+#include "storage/storage.h"
 #include "ui/screen_parts.h"
 #include "ui/screen_sizes.h"
 #include "ui/shared_messages.h"
 #include "vehicle_output/vehicle_search.h"
-#include "vehicles/vehicle_file.h"
+#include "vehicles/vehicle_record.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -119,10 +120,10 @@ void VehicleSearchScreen::search() {
 
     std::vector<QString> rows;
     try {
-        VehicleFile file(m_ctx.programDir);
+        const std::unique_ptr<RecordStore> file = m_ctx.stores().vehicles();
         m_list->clearRows();
-        vehicle_search::collect(file, criteria, rows);
-        file.close();
+        vehicle_search::collect(*file, criteria, rows);
+        file->close();
     } catch (const RecordFileError&) {
         m_list->setRows(std::move(rows)); // what was found before the failure stays listed
         m_wait->hide();
@@ -142,7 +143,7 @@ void VehicleSearchScreen::search() {
 
 void VehicleSearchScreen::handOver() {
     RowHandOver how;
-    how.open = [this] { return std::make_unique<VehicleFile>(m_ctx.programDir); };
+    how.open = [this] { return m_ctx.stores().vehicles(); };
     how.rowOf = [](QByteArrayView record) { return vehicle_search::row(record); };
     auto taken = std::make_shared<bool>(false);
     how.handOver = [this, taken](qint64 position, QByteArrayView record) {

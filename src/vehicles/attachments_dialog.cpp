@@ -5,11 +5,12 @@
 #include "help/info_artwork.h"
 #include "records/text_rules.h"
 #include "records/whole_file_save.h"
+#include "storage/storage.h"
 #include "ui/artwork.h"
 #include "ui/gradient.h"
 #include "ui/screen_parts.h"
 #include "vehicles/attachment_files.h"
-#include "vehicles/vehicle_file.h"
+#include "vehicles/vehicle_record.h"
 
 #include <QDir>
 #include <QFile>
@@ -170,23 +171,19 @@ void AttachmentsDialog::browse(const Slot& slot) {
 
 // The register cannot be read: every name counts as another card's, so nothing is replaced.
 QSet<QString> AttachmentsDialog::namedByOtherCards() const {
-    const QString path = VehicleFile::pathIn(m_ctx.programDir);
-    if (!QFileInfo::exists(path))
-        return {};
     QSet<QString> names;
     try {
-        auto file = std::make_unique<QFile>(path);
-        if (!file->open(QIODevice::ReadOnly))
-            throw RecordFileError("cannot open");
-        RecordFile cards(std::move(file), TSchedaVeicolo::kRecordSize);
+        const std::unique_ptr<RecordStore> cards = m_ctx.stores().vehicles(Storage::Open::ReadOnly);
         const RecordLayout& layout = TSchedaVeicolo::layout();
-        cards.scan([&](qint64 position, QByteArrayView record) {
+        cards->scan([&](qint64 position, QByteArrayView record) {
             if (position != m_cardPosition)
                 for (int f : {TSchedaVeicolo::File01, TSchedaVeicolo::File02, TSchedaVeicolo::File03})
                     if (const QString name = attachment_files::bareName(layout.decodeField(record, f)); !name.isEmpty())
                         names.insert(name.toLower());
             return true;
         });
+    } catch (const MissingStoreError&) {
+        return {};
     } catch (const RecordFileError&) {
         const QDir folder(attachment_files::folderIn(m_ctx.programDir));
         for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden))

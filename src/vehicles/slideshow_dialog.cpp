@@ -3,10 +3,11 @@
 #include "app/app_context.h"
 #include "help/info_artwork.h"
 #include "records/text_rules.h"
+#include "storage/storage.h"
 #include "ui/picture_box.h"
 #include "ui/shared_messages.h"
-#include "vehicles/vehicle_file.h"
 #include "vehicles/vehicle_photo.h"
+#include "vehicles/vehicle_record.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -45,32 +46,32 @@ void SlideshowDialog::showEvent(QShowEvent* event) {
 
 void SlideshowDialog::step() {
     try {
-        VehicleFile file(m_ctx.programDir);
+        const std::unique_ptr<RecordStore> file = m_ctx.stores().vehicles();
         if (text::isBlank(m_position->text())) {
             m_next = 0;
             m_position->setText(QStringLiteral("0"));
         } else {
             m_next = text::trimmed(m_position->text()).toLongLong();
         }
-        const qint64 count = file.count();
+        const qint64 count = file->count();
         if (count == 0) {
             m_position->clear();
-            file.close();
+            file->close();
             m_timer->stop();
             m_ctx.dialogs->notice(this, NoticeKind::Information, shared_messages::emptyFile());
             close();
             return;
         }
         if (m_next < count) {
-            file.readAt(m_next + 1);
+            file->read(m_next + 1);
             ++m_next;
             m_position->setText(QString::number(m_next));
-            file.close();
+            file->close();
             showCardPhoto();
         } else {
             // The last card stays on screen for one more tick, then the first comes round.
             m_position->setText(QStringLiteral("0"));
-            file.close();
+            file->close();
         }
     } catch (const RecordFileError&) {
         // One message, not one every few seconds behind it: the show ends here.

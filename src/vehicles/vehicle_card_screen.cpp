@@ -1,27 +1,23 @@
 #include "vehicles/vehicle_card_screen.h"
 #include "ui/fonts.h"
 
-#include "import/import_dialog.h"
-
 #include "app/app_context.h"
 #include "help/help_topics.h"
 #include "records/text_rules.h"
+#include "storage/storage.h"
 #include "ui/artwork.h"
 #include "ui/picture_box.h"
 #include "ui/return_chain.h"
 #include "ui/screen_parts.h"
 #include "ui/screen_sizes.h"
 #include "ui/status_hints.h"
-#include "vehicle_output/vehicle_export.h"
-#include "vehicle_output/vehicle_printout_screen.h"
-#include "vehicle_output/vehicle_search_screen.h"
 #include "vehicles/attachments_dialog.h"
 #include "vehicles/card_field_behaviour.h"
 #include "vehicles/date_calendar_dialog.h"
 #include "vehicles/photo_zoom_dialog.h"
 #include "vehicles/slideshow_dialog.h"
-#include "vehicles/vehicle_file.h"
 #include "vehicles/vehicle_photo.h"
+#include "vehicles/vehicle_record.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -151,21 +147,17 @@ void VehicleCardScreen::buildToolbar(QWidget* panel) {
     connectTool("cmdNuovo", [this] { clearCard(); });
     connectTool("cmdDuplica", [this] { duplicate(); });
     connectTool("cmdSalva", [this] { save(); });
-    connectTool("cmdTrova", [this] {
-        const VehicleSink sink{[this](const TSchedaVeicolo& card, qint64 position) { fillFields(card, position); },
-                               [this] { loadPhoto(); }}; // the photo once the file is closed
-        (new VehicleSearchScreen(m_ctx, this, QStringLiteral("autoparco"), sink))->present();
-    });
-    connectTool("cmdEsporta", [this] { vehicle_export::open(m_ctx, this); });
-    connectTool("cmdImportaFile", [this] { csv_import::openForVehicles(m_ctx, this); });
-    const auto openPrintout = [this](VehiclePrintoutScreen::Command command) {
+    connectTool("cmdTrova", [this] { emit searchAsked(); });
+    connectTool("cmdEsporta", [this] { emit exportAsked(); });
+    connectTool("cmdImportaFile", [this] { emit importFromFileAsked(); });
+    const auto openPrintout = [this](bool preview) {
         QStringList fields;
         for (const QLineEdit* f : m_fields)
             fields << f->text();
-        VehiclePrintoutScreen::open(m_ctx, this, command, fields, m_photo->picture());
+        emit printoutAsked(preview, fields, m_photo->picture());
     };
-    connectTool("cmdStampa", [openPrintout] { openPrintout(VehiclePrintoutScreen::Command::Print); });
-    connectTool("cmdAnteprima", [openPrintout] { openPrintout(VehiclePrintoutScreen::Command::Preview); });
+    connectTool("cmdStampa", [openPrintout] { openPrintout(false); });
+    connectTool("cmdAnteprima", [openPrintout] { openPrintout(true); });
     connectTool("cmdFile", [this] { openAttachments(); });
     connectTool("cmdSlideshow", [this] { (new SlideshowDialog(m_ctx, this))->present(); });
     connectTool("cmdGuida", [this] { help::openTopic(m_ctx, this, help::Topic::VehicleCard); });
@@ -362,8 +354,8 @@ void VehicleCardScreen::zoomPhoto() {
     dialog->present();
 }
 
-std::unique_ptr<RecordFile> VehicleCardScreen::openRecordFile() const {
-    return std::make_unique<VehicleFile>(m_ctx.programDir);
+std::unique_ptr<RecordStore> VehicleCardScreen::openStore() const {
+    return m_ctx.stores().vehicles();
 }
 
 void VehicleCardScreen::showStoredRecord(const QByteArray& record, qint64 position) {

@@ -3,10 +3,11 @@
 #include "ui/record_screen.h"
 #include "vehicles/vehicle_record.h"
 
+#include <QImage>
 #include <QList>
 #include <QPointer>
+#include <QStringList>
 
-class QImage;
 class QLabel;
 class PictureBox;
 class QLineEdit;
@@ -39,9 +40,17 @@ public:
     QLineEdit* field(int index) const { return m_fields[index]; }
     QLabel* attachmentLabel(int index) const { return m_attachments[index - TSchedaVeicolo::kDataFieldCount]; }
 
+signals:
+    // Tools that open another feature's screen over this one, which the program wires up.
+    void searchAsked();
+    void exportAsked();
+    void importFromFileAsked();
+    // The card on screen as the printout takes it: the 32 field texts and the picture shown.
+    void printoutAsked(bool preview, const QStringList& fields, const QImage& picture);
+
 protected:
     void onShow() override;
-    std::unique_ptr<RecordFile> openRecordFile() const override;
+    std::unique_ptr<RecordStore> openStore() const override;
     void showStoredRecord(const QByteArray& record, qint64 position) override;
 
 private:

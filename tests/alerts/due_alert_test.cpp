@@ -2,7 +2,8 @@
 #include "support/test_registry.h"
 
 #include "alerts/due_table_model.h"
-#include "vehicles/vehicle_file.h"
+#include "storage/file_storage.h"
+#include "vehicles/vehicle_record.h"
 
 #include <QDir>
 #include <QFile>
@@ -123,12 +124,12 @@ private slots:
         AppHarness app;
         logIn(app);
         QCOMPARE(app.visibleScreens(), QStringList{QStringLiteral("frmAvvio")});
-        QVERIFY(!QFile::exists(VehicleFile::pathIn(app.dir())));
+        QVERIFY(!QFile::exists(FileStorage::vehiclesPath(app.dir())));
     }
 
     void unreadableVehicleFile_showsNothing() {
         AppHarness app;
-        QDir(app.dir()).mkdir(QLatin1String(VehicleFile::kFileName));
+        QDir(app.dir()).mkdir(QLatin1String(data_files::kVehicleFileName));
         logIn(app);
         QCOMPARE(app.visibleScreens(), QStringList{QStringLiteral("frmAvvio")});
         QVERIFY(app.dialogs().prompts().isEmpty());

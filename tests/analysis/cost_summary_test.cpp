@@ -2,8 +2,9 @@
 
 #include "analysis/cost_summary.h"
 #include "app/formats.h"
-#include "costs/cost_file.h"
+#include "costs/cost_record.h"
 #include "costs/cost_rules.h"
+#include "storage/file_storage.h"
 #include "support/record_fixtures.h"
 #include "support/test_registry.h"
 
@@ -24,7 +25,7 @@ cost_summary::Result summarise(const QList<Entry>& entries, const cost_summary::
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("2014.eur"));
     fixtures::writeDatedCosts(path, entries);
-    CostFile file(path);
+    RecordFile file(path, TSchedaCosto::kRecordSize);
     cost_summary::Result result;
     cost_summary::read(file, r, result);
     return result;

@@ -5,7 +5,8 @@
 #include "calendar/calendar_export.h"
 #include "calendar/ics_writer.h"
 #include "program/command_line.h"
-#include "vehicles/vehicle_file.h"
+#include "storage/file_storage.h"
+#include "vehicles/vehicle_record.h"
 
 #include <QDir>
 #include <QFile>
@@ -253,7 +254,7 @@ private slots:
         QFETCH(QString, message);
         AppHarness app;
         if (vehicleFileIsAFolder)
-            QDir(app.dir()).mkdir(QLatin1String(VehicleFile::kFileName));
+            QDir(app.dir()).mkdir(QLatin1String(data_files::kVehicleFileName));
         else
             QDir(app.dir()).mkdir(QStringLiteral("Scadenze.ics"));
         app.openArea(kMenu);

@@ -4,7 +4,8 @@
 #include "support/spreadsheet_reader.h"
 #include "support/test_registry.h"
 
-#include "costs/cost_file.h"
+#include "costs/cost_record.h"
+#include "storage/file_storage.h"
 #include "vehicle_output/export_screen.h"
 
 #include <QDir>
@@ -82,14 +83,14 @@ void writeYear(AppHarness& app, const QString& year, const QList<C>& entries) {
     QByteArray bytes;
     for (const C& e : entries)
         bytes += e.encode();
-    fixtures::writeFile(CostFile::pathFor(app.dir(), year), bytes);
+    fixtures::writeFile(FileStorage::costYearPath(app.dir(), year.toInt()), bytes);
 }
 
 // The year chosen in the cost menu, then the cost screen's export command.
 ExportScreen* openExport(AppHarness& app, const QString& year) {
     app.openCostYear(year);
     auto* file = app.control<QLabel>(kCosts, QStringLiteral("lblFile"));
-    if (!file || file->text() != CostFile::pathFor(app.dir(), year))
+    if (!file || file->text() != FileStorage::costYearPath(app.dir(), year.toInt()))
         return nullptr;
     // Blanks around the path, as a label may hold them: the export trims them.
     file->setText(u' ' + file->text() + u' ');
@@ -134,7 +135,7 @@ private slots:
         const QByteArray want = fixtures::readFile(QFINDTESTDATA(QStringLiteral("data/exports/") + expected));
         QVERIFY(!want.isEmpty());
         QCOMPARE(fixtures::readFile(app.path(kXls)), want);
-        QVERIFY(QFileInfo::exists(CostFile::pathFor(app.dir(), QStringLiteral("2026"))));
+        QVERIFY(QFileInfo::exists(FileStorage::costYearPath(app.dir(), 2026)));
     }
 
     void grid_showsTheYear() {
@@ -168,14 +169,14 @@ private slots:
         QVERIFY(openExport(app, QStringLiteral("2031")));
         auto* view = app.control<QTableView>(kExport, QStringLiteral("grdRecords"));
         QCOMPARE(view->model()->rowCount(), 10);
-        QCOMPARE(fixtures::readFile(CostFile::pathFor(app.dir(), QStringLiteral("2031"))), QByteArray());
-        QVERIFY(QFileInfo::exists(CostFile::pathFor(app.dir(), QStringLiteral("2031"))));
+        QCOMPARE(fixtures::readFile(FileStorage::costYearPath(app.dir(), 2031)), QByteArray());
+        QVERIFY(QFileInfo::exists(FileStorage::costYearPath(app.dir(), 2031)));
     }
 
     void typedAmount_isExported_yearFileUnchanged() {
         AppHarness app;
         writeYear(app, QStringLiteral("2026"), twoEntries());
-        const QByteArray before = fixtures::readFile(CostFile::pathFor(app.dir(), QStringLiteral("2026")));
+        const QByteArray before = fixtures::readFile(FileStorage::costYearPath(app.dir(), 2026));
         QVERIFY(openExport(app, QStringLiteral("2026")));
         auto* view = app.control<QTableView>(kExport, QStringLiteral("grdRecords"));
         QVERIFY(view->model()->setData(view->model()->index(1, 13), QStringLiteral("99,90")));
@@ -186,7 +187,7 @@ private slots:
         QVERIFY(file.contains(">99,90<"));
         QVERIFY(!file.contains(">1,2345<"));
         QVERIFY(file.contains(">Bollo<"));
-        QCOMPARE(fixtures::readFile(CostFile::pathFor(app.dir(), QStringLiteral("2026"))), before);
+        QCOMPARE(fixtures::readFile(FileStorage::costYearPath(app.dir(), 2026)), before);
     }
 
     void fileCannotBeCreated_showsTheMessage() {

@@ -405,7 +405,7 @@ private slots:
         } else {
             openYear(app);
             auto* dialog = new CostSearchScreen(app.context(), app.screen(QStringLiteral("frmAvvio")),
-                                                QStringLiteral("costi"), yearPath(app));
+                                                QStringLiteral("costi"), 2014);
             dialog->present();
             AppHarness::activate(dialog);
         }

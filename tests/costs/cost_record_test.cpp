@@ -1,7 +1,8 @@
 #include "support/record_fixtures.h"
 #include "support/test_registry.h"
 
-#include "costs/cost_file.h"
+#include "costs/cost_record.h"
+#include "storage/file_storage.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -102,31 +103,33 @@ private slots:
 
     void file_appendUpdateRead_andShortTailIsOverwritten() {
         QTemporaryDir dir;
-        const QString path = CostFile::pathFor(dir.path() + u'/', QStringLiteral("2014"));
+        const QString path = FileStorage::costYearPath(dir.path() + u'/', 2014);
         QVERIFY(path.endsWith(QLatin1String("/2014.eur")));
         // A record and a half: the tail is no record and the next append takes its place.
         fixtures::writeFile(path, sampleEntry().encode() + QByteArray(700, 'x'));
         {
-            CostFile file(path);
-            QCOMPARE(file.count(), 1);
+            FileStorage storage(dir.path() + u'/');
+            const std::unique_ptr<RecordStore> file = storage.costYear(2014);
+            QCOMPARE(file->count(), 1);
             C second = sampleEntry();
             second[C::Marca] = QStringLiteral("Ford");
-            QCOMPARE(file.append(second), 2);
+            QCOMPARE(file->append(second.encode()), 2);
             second[C::Saldato] = C::unpaid();
-            file.updateAt(2, second);
-            QCOMPARE(file.entryAt(2)[C::Saldato], C::unpaid());
-            QCOMPARE(file.entryAt(1)[C::Marca], QStringLiteral("Fiat"));
-            file.close();
+            file->update(2, second.encode());
+            QCOMPARE(C::decode(file->read(2))[C::Saldato], C::unpaid());
+            QCOMPARE(C::decode(file->read(1))[C::Marca], QStringLiteral("Fiat"));
+            file->close();
         }
         QCOMPARE(fixtures::readFile(path).size(), 2 * 1627);
     }
 
     void file_missingYearIsCreatedEmpty() {
         QTemporaryDir dir;
-        const QString path = CostFile::pathFor(dir.path() + u'/', QStringLiteral("2031"));
-        CostFile file(path);
-        QCOMPARE(file.count(), 0);
-        file.close();
+        const QString path = FileStorage::costYearPath(dir.path() + u'/', 2031);
+        FileStorage storage(dir.path() + u'/');
+        const std::unique_ptr<RecordStore> file = storage.costYear(2031);
+        QCOMPARE(file->count(), 0);
+        file->close();
         QVERIFY(QFile::exists(path));
     }
 };

@@ -3,8 +3,9 @@
 #include "support/expected_texts.h"
 #include "support/test_registry.h"
 
-#include "costs/cost_file.h"
+#include "costs/cost_record.h"
 #include "lists/result_list.h"
+#include "storage/file_storage.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -6,7 +6,8 @@
 #include "deadlines/deadline_rule.h"
 #include "lists/result_list.h"
 #include "records/record_file.h"
-#include "vehicles/vehicle_file.h"
+#include "storage/file_storage.h"
+#include "vehicles/vehicle_record.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -153,13 +154,13 @@ private slots:
         app.openArea(kMenu);
         AppHarness::click(app.control(kMenu, QStringLiteral("btnBollo")));
         QCOMPARE(app.control<ResultList>(QStringLiteral("frmScadBollo"), QStringLiteral("lstRecords"))->count(), 0);
-        QVERIFY(QFile::exists(VehicleFile::pathIn(app.dir())));
+        QVERIFY(QFile::exists(FileStorage::vehiclesPath(app.dir())));
         QVERIFY(app.dialogs().prompts().isEmpty());
     }
 
     void list_fileCannotBeOpened_isTold() {
         AppHarness app;
-        QDir(app.dir()).mkdir(QLatin1String(VehicleFile::kFileName));
+        QDir(app.dir()).mkdir(QLatin1String(data_files::kVehicleFileName));
         app.openArea(kMenu);
         AppHarness::click(app.control(kMenu, QStringLiteral("btnTagliando")));
         auto* rows = app.control<ResultList>(QStringLiteral("frmScadTagliando"), QStringLiteral("lstRecords"));
@@ -171,7 +172,7 @@ private slots:
         told.text = QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\rAccertarsi di "
                                    "possedere i privilegi di scrittura nella cartella di installazione del programma.");
         QCOMPARE(app.dialogs().prompts(), QList<Prompt>{told});
-        QVERIFY(QFileInfo(VehicleFile::pathIn(app.dir())).isDir());
+        QVERIFY(QFileInfo(FileStorage::vehiclesPath(app.dir())).isDir());
     }
 
     void print_data() {

@@ -4,8 +4,9 @@
 #include "support/other_copy_lock.h"
 #include "support/test_registry.h"
 
-#include "costs/cost_file.h"
+#include "costs/cost_record.h"
 #include "import/import_dialog.h"
+#include "storage/file_storage.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -29,16 +29,6 @@ int floorOf(const QString& folder) {
     return floors.value(folder, 5);
 }
 
-// Includes between feature folders that still close a circle (a screen opening another feature's
-// dialog, which in turn needs the first feature's records). Each is to go; none may be added.
-const QList<std::pair<QString, QString>> kKnownCircularFolderIncludes = {
-    {QStringLiteral("deadlines"), QStringLiteral("calendar")},
-    {QStringLiteral("costs"), QStringLiteral("import")},
-    {QStringLiteral("vehicles"), QStringLiteral("import")},
-    {QStringLiteral("vehicles"), QStringLiteral("vehicle_output")},
-    {QStringLiteral("vehicle_output"), QStringLiteral("spreadsheets")},
-};
-
 QString folderOf(const QString& file) {
     const qsizetype slash = file.indexOf(u'/');
     return slash < 0 ? QString() : file.left(slash);
@@ -174,25 +164,16 @@ private slots:
         QVERIFY2(found.isEmpty(), qPrintable(describe(found)));
     }
 
+    // A screen that opens another feature's screen gets it from the program, never by including
+    // a folder that includes its own back.
     void folders_includeNoCircle() {
         Graph folders;
-        QSet<std::pair<QString, QString>> present;
-        for (auto it = m_files.cbegin(); it != m_files.cend(); ++it) {
-            for (const QString& included : it.value()) {
-                const std::pair<QString, QString> edge{folderOf(it.key()), folderOf(included)};
-                if (edge.first == edge.second)
-                    continue;
-                present.insert(edge);
-                if (!kKnownCircularFolderIncludes.contains(edge))
-                    folders[edge.first].insert(edge.second);
-            }
-        }
+        for (auto it = m_files.cbegin(); it != m_files.cend(); ++it)
+            for (const QString& included : it.value())
+                if (folderOf(it.key()) != folderOf(included))
+                    folders[folderOf(it.key())].insert(folderOf(included));
         const QList<QStringList> found = circles(folders);
         QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("folders that include one another:\n") + describe(found)));
-        for (const auto& [from, to] : kKnownCircularFolderIncludes)
-            QVERIFY2(present.contains({from, to}), qPrintable(from + QStringLiteral(" no longer includes ") + to +
-                                                              QStringLiteral(": strike it off "
-                                                                             "the known circles")));
     }
 
 private:

@@ -4,12 +4,13 @@
 #include "support/spreadsheet_reader.h"
 #include "support/test_registry.h"
 
-#include "costs/cost_file.h"
+#include "costs/cost_record.h"
 #include "import/csv_table.h"
 #include "import/import_rules.h"
 #include "records/record_file.h"
 #include "spreadsheets/xlsx_command.h"
-#include "vehicles/vehicle_file.h"
+#include "storage/file_storage.h"
+#include "vehicles/vehicle_record.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -93,7 +94,7 @@ private slots:
             fixtures::vehicle({{V::Tipo, "Furgone"}, {V::Marca, "Fiat"}, {V::Modello, "Ducato"}, {V::Targa, "CD456"}}),
         };
         fixtures::writeVehicles(from.path() + u'/', cards);
-        const QString target = VehicleFile::pathIn(into.path() + u'/');
+        const QString target = FileStorage::vehiclesPath(into.path() + u'/');
         QCOMPARE(roundTrip(from.path(), QStringLiteral("veicoli"), import_rules::vehicles(), target), QStringList{});
         const QList<V> back = fixtures::readVehicles(into.path() + u'/');
         QCOMPARE(back.size(), cards.size());
@@ -114,8 +115,8 @@ private slots:
         second[C::Mese] = QStringLiteral("Dicembre");
         second[C::Data] = QStringLiteral("29/12/2026");
         second[C::Importo] = QStringLiteral("0,50");
-        fixtures::writeCosts(CostFile::pathFor(from.path() + u'/', QStringLiteral("2026")), {first, second});
-        const QString target = CostFile::pathFor(into.path() + u'/', QStringLiteral("2026"));
+        fixtures::writeCosts(FileStorage::costYearPath(from.path() + u'/', 2026), {first, second});
+        const QString target = FileStorage::costYearPath(into.path() + u'/', 2026);
         QCOMPARE(roundTrip(from.path(), QStringLiteral("2026"), import_rules::costs(), target), QStringList{});
         const QList<C> back = fixtures::readCosts(target);
         QCOMPARE(back.size(), 2);

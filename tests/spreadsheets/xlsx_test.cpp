@@ -6,7 +6,7 @@
 #include "support/test_registry.h"
 
 #include "spreadsheets/xlsx_command.h"
-#include "spreadsheets/xlsx_file.h"
+#include "vehicle_output/xlsx_file.h"
 
 #include <QDate>
 #include <QProcess>

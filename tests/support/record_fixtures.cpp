@@ -1,6 +1,7 @@
 #include "support/record_fixtures.h"
 
-#include "vehicles/vehicle_file.h"
+#include "storage/file_storage.h"
+#include "vehicles/vehicle_record.h"
 
 #include <QFile>
 
@@ -37,11 +38,11 @@ void writeVehicles(const QString& programDir, const QList<TSchedaVeicolo>& cards
     QByteArray bytes;
     for (const TSchedaVeicolo& c : cards)
         bytes += c.encode();
-    writeFile(VehicleFile::pathIn(programDir), bytes);
+    writeFile(FileStorage::vehiclesPath(programDir), bytes);
 }
 
 QList<TSchedaVeicolo> readVehicles(const QString& programDir) {
-    const QByteArray bytes = readFile(VehicleFile::pathIn(programDir));
+    const QByteArray bytes = readFile(FileStorage::vehiclesPath(programDir));
     QList<TSchedaVeicolo> cards;
     for (qsizetype at = 0; at + TSchedaVeicolo::kRecordSize <= bytes.size(); at += TSchedaVeicolo::kRecordSize)
         cards.append(TSchedaVeicolo::decode(QByteArrayView(bytes).sliced(at, TSchedaVeicolo::kRecordSize)));

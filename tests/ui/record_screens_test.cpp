@@ -4,8 +4,9 @@
 #include "support/file_size_limit.h"
 #include "support/test_registry.h"
 
-#include "costs/cost_file.h"
-#include "vehicles/vehicle_file.h"
+#include "costs/cost_record.h"
+#include "storage/file_storage.h"
+#include "vehicles/vehicle_record.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -28,7 +29,7 @@ const QString kChangedElsewhere = expected_texts::changedElsewhere();
 const QString kTagField = QStringLiteral("txtMarca");
 
 QString recordFile(AppHarness& app, const QString& screen) {
-    return screen == kCard ? VehicleFile::pathIn(app.dir()) : CostFile::pathFor(app.dir(), kYear);
+    return screen == kCard ? FileStorage::vehiclesPath(app.dir()) : FileStorage::costYearPath(app.dir(), kYear.toInt());
 }
 
 void writeRecords(AppHarness& app, const QString& screen, int count) {

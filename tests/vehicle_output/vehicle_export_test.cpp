@@ -5,9 +5,10 @@
 #include "support/spreadsheet_reader.h"
 #include "support/test_registry.h"
 
+#include "storage/file_storage.h"
 #include "vehicle_output/export_screen.h"
 #include "vehicle_output/spreadsheet_file.h"
-#include "vehicles/vehicle_file.h"
+#include "vehicles/vehicle_record.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -156,7 +157,7 @@ private slots:
         QVERIFY(!want.isEmpty());
         QCOMPARE(fixtures::readFile(app.path(kXls)), want);
         QVERIFY(app.shell().targets.isEmpty());
-        QVERIFY(QFileInfo::exists(VehicleFile::pathIn(app.dir()))); // the missing register is created empty
+        QVERIFY(QFileInfo::exists(FileStorage::vehiclesPath(app.dir()))); // the missing register is created empty
     }
 
     void grid_showsTheRegister() {
@@ -204,7 +205,7 @@ private slots:
     void typedText_isExported_registerUnchanged() {
         AppHarness app;
         fixtures::writeVehicles(app.dir(), {richCard(), fixtures::vehicle(QStringLiteral("2"))});
-        const QByteArray registerBefore = fixtures::readFile(VehicleFile::pathIn(app.dir()));
+        const QByteArray registerBefore = fixtures::readFile(FileStorage::vehiclesPath(app.dir()));
         QVERIFY(openExport(app));
         AppHarness::activate(app.screen(kExport));
         QTableView* view = grid(app);
@@ -221,7 +222,7 @@ private slots:
         QVERIFY(!file.contains("AB123CD"));
         QVERIFY(file.contains("<tr><td style=\"text-align: left;\">Auto 2</td>"));
         QVERIFY(!file.contains("Camion"));
-        QCOMPARE(fixtures::readFile(VehicleFile::pathIn(app.dir())), registerBefore);
+        QCOMPARE(fixtures::readFile(FileStorage::vehiclesPath(app.dir())), registerBefore);
     }
 
     void answeringNo_writesNothing() {

@@ -4,11 +4,12 @@
 #include "support/test_registry.h"
 
 #include "lists/result_list.h"
+#include "storage/file_storage.h"
 #include "ui/picture_box.h"
 #include "vehicle_output/vehicle_search.h"
 #include "vehicle_output/vehicle_search_screen.h"
-#include "vehicles/vehicle_file.h"
 #include "vehicles/vehicle_photo.h"
+#include "vehicles/vehicle_record.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -219,7 +220,7 @@ private slots:
         AppHarness app;
         openSearchFromCard(app);
         searchFor(app, {});
-        QVERIFY(QFile::exists(VehicleFile::pathIn(app.dir())));
+        QVERIFY(QFile::exists(FileStorage::vehiclesPath(app.dir())));
         QCOMPARE(list(app)->count(), 0);
         QCOMPARE(app.control<QLabel>(kSearch, QStringLiteral("lblTrovate"))->text(),
                  QStringLiteral("Il presente riepilogo contiene 0 schede"));
@@ -231,7 +232,7 @@ private slots:
 
     void search_fileCannotBeOpened_saysSoAndStaysOnCriteria() {
         AppHarness app;
-        QDir(app.dir()).mkdir(QLatin1String(VehicleFile::kFileName));
+        QDir(app.dir()).mkdir(QLatin1String(data_files::kVehicleFileName));
         openSearchFromCard(app);
         searchFor(app, {{QStringLiteral("txtTarga"), QStringLiteral("AB")}});
         QCOMPARE(app.dialogs().prompts().size(), 1);
@@ -376,8 +377,8 @@ private slots:
         search = static_cast<VehicleSearchScreen*>(openSearchFromCard(app));
         searchFor(app, {});
         list(app)->selectRow(0);
-        QFile::remove(VehicleFile::pathIn(app.dir()));
-        QDir(app.dir()).mkdir(QLatin1String(VehicleFile::kFileName));
+        QFile::remove(FileStorage::vehiclesPath(app.dir()));
+        QDir(app.dir()).mkdir(QLatin1String(data_files::kVehicleFileName));
         search->handOver();
         QVERIFY(!app.screen(kSearch));
         QCOMPARE(app.control<QLabel>(kCard, QStringLiteral("lblPosizione"))->text(), QString());

@@ -1,9 +1,10 @@
 #include "support/app_harness.h"
 #include "support/test_registry.h"
 
+#include "storage/file_storage.h"
 #include "ui/picture_box.h"
-#include "vehicles/vehicle_file.h"
 #include "vehicles/vehicle_photo.h"
+#include "vehicles/vehicle_record.h"
 
 #include <QDir>
 #include <QLabel>
@@ -108,7 +109,7 @@ private slots:
         QCOMPARE(app.dialogs().texts(), QStringList{QStringLiteral("L'archivio non contiene nessuna scheda.")});
         QCOMPARE(app.dialogs().prompts().first().kind, QStringLiteral("information"));
         QVERIFY(!app.screen(kShow));
-        QVERIFY(QFile::exists(VehicleFile::pathIn(app.dir()))); // created empty
+        QVERIFY(QFile::exists(FileStorage::vehiclesPath(app.dir()))); // created empty
     }
 
     void photoAddedMeanwhile_isShownNextTimeRound() {
@@ -126,8 +127,8 @@ private slots:
         AppHarness app;
         openSlideshow(app, 1, {1});
         tick(app);
-        QFile::remove(VehicleFile::pathIn(app.dir()));
-        QDir().mkpath(VehicleFile::pathIn(app.dir()));
+        QFile::remove(FileStorage::vehiclesPath(app.dir()));
+        QDir().mkpath(FileStorage::vehiclesPath(app.dir()));
         tick(app);
         QCOMPARE(app.dialogs().texts(),
                  QStringList{QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"

@@ -2,7 +2,8 @@
 #include "support/other_copy_lock.h"
 #include "support/test_registry.h"
 
-#include "vehicles/vehicle_file.h"
+#include "storage/file_storage.h"
+#include "vehicles/vehicle_record.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -53,7 +54,7 @@ private slots:
         QByteArray bytes = card.encode();
         bytes[204] = 5; // a stored plate with a trailing blank
         std::memcpy(bytes.data() + 205, "AB12 ", 5);
-        fixtures::writeFile(VehicleFile::pathIn(app.dir()), bytes);
+        fixtures::writeFile(FileStorage::vehiclesPath(app.dir()), bytes);
         app.openArea(kCard);
         clickTool(app, QStringLiteral("cmdPrimo"));
         QCOMPARE(fieldText(app, F::Targa), QStringLiteral("AB12"));
@@ -90,7 +91,7 @@ private slots:
             QStringList{QStringLiteral("Attenzione: per salvare la scheda è necessario indicare ") + warning + u'.'});
         QCOMPARE(app.dialogs().prompts().first().kind, QStringLiteral("warning"));
         QCOMPARE(AppHarness::focused()->objectName(), focus);
-        QVERIFY(!QFile::exists(VehicleFile::pathIn(app.dir())));
+        QVERIFY(!QFile::exists(FileStorage::vehiclesPath(app.dir())));
     }
 
     void save_appendsThenUpdatesInPlace() {
@@ -145,7 +146,7 @@ private slots:
         app.openArea(kCard);
         for (F::Field f : {F::Tipo, F::Marca, F::Modello, F::Targa})
             setField(app, f, QStringLiteral("x"));
-        OtherCopyLock other(VehicleFile::pathIn(app.dir()));
+        OtherCopyLock other(FileStorage::vehiclesPath(app.dir()));
         app.dialogs().onPrompt = [&](const Prompt& p) {
             if (p.kind == QStringLiteral("question"))
                 other.release();

@@ -1,6 +1,6 @@
-#include "spreadsheets/xlsx_file.h"
+#include "vehicle_output/xlsx_file.h"
 
-#include "costs/cost_rules.h"
+#include "records/decimal_text.h"
 #include "records/system_errors.h"
 #include "records/text_rules.h"
 #include "records/whole_file_save.h"
@@ -85,7 +85,7 @@ lxw_error writeCell(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t column, sprea
             return worksheet_write_datetime(sheet, row, column, &when, formats.date);
         }
     } else if (kind == spreadsheet::CellKind::Amount) {
-        if (const auto value = cost_rules::readAmount(text))
+        if (const auto value = decimal_text::readNumber(text))
             return worksheet_write_number(sheet, row, column, *value, formats.amount);
     }
     // A value the grid holds that is no date or amount (typed into the grid) stays as typed.
