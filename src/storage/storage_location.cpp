@@ -4,12 +4,16 @@
 #include "storage/pg_storage.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 namespace storage_location {
 
 bool isDatabase(const QString& location) {
+    // A key=value string starts with a keyword ("service=parco", "host=db dbname=parco"); a folder
+    // whose name holds '=' does not.
+    static const QRegularExpression keyValue(QStringLiteral("^\\s*[a-z_]+\\s*="));
     return location.startsWith(QLatin1String("postgresql://")) || location.startsWith(QLatin1String("postgres://")) ||
-           location.contains(QLatin1Char('='));
+           keyValue.match(location).hasMatch();
 }
 
 QString normalized(const QString& location) {

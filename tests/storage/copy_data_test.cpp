@@ -7,6 +7,7 @@
 #include "storage/pg_field_text.h"
 #include "storage/pg_storage.h"
 #include "storage/record_layouts.h"
+#include "storage/storage_location.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -63,6 +64,23 @@ class CopyDataTest : public QObject {
 
 private slots:
     void init() { m_dir = QTemporaryDir(); }
+
+    void locationsAreFoldersUnlessTheyNameADatabase_data() {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<bool>("database");
+        QTest::newRow("url") << "postgresql://parco@server/parco?sslmode=require" << true;
+        QTest::newRow("short url") << "postgres:///parco" << true;
+        QTest::newRow("service") << "service=parco" << true;
+        QTest::newRow("key=value") << "host=/tmp dbname=parco" << true;
+        QTest::newRow("folder") << "/srv/parco" << false;
+        QTest::newRow("folder with =") << "/srv/a=b" << false;
+        QTest::newRow("relative folder") << "dati" << false;
+    }
+    void locationsAreFoldersUnlessTheyNameADatabase() {
+        QFETCH(QString, location);
+        QFETCH(bool, database);
+        QCOMPARE(storage_location::isDatabase(location), database);
+    }
 
     void aFolderGoesIntoADatabaseAndBackUnchanged() {
         VESTRANO_REQUIRE_POSTGRES();
