@@ -41,7 +41,9 @@ PACKAGES=(g++ cmake ninja-build pkg-config ccache
           libcurl4-openssl-dev libsecret-1-dev  # the deadline digest by mail; its password in the keyring
           python3-dbus python3-gi python3-aiosmtpd systemd  # tests only: a notification service, a mail server, unit checks
           dunst        # a real notification daemon, for the screenshots of a notice
-          sqlite3)     # sqlite3: benchmarks only, the same rows in SQLite timed beside our scans
+          sqlite3      # sqlite3: benchmarks only, the same rows in SQLite timed beside our scans
+          libpq-dev    # the PostgreSQL backend's client
+          postgresql postgresql-common)  # tests and benchmarks: a throw-away server in a temporary folder
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

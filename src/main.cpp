@@ -11,6 +11,7 @@
 #include "program/qt_translations.h"
 #include "program/start_checks.h"
 #include "records/append_journal.h"
+#include "storage/pg_storage.h"
 
 #include <QApplication>
 #include <QDir>
@@ -66,6 +67,20 @@ int runProgram(int argc, char* argv[], const command_line::Request& request, Clo
     AppContext ctx = seams.contextFor(folder.dir);
     ctx.deliveredDir = delivered;
     ctx.settingsFile = data_folder::userSettingsFile();
+
+    // A fleet kept in a database: the server is reached now, so a wrong address or a server that
+    // is down is told before the password is asked.
+    const QString database = request.database.isEmpty() ? qEnvironmentVariable("VESTRANO_DATABASE") : request.database;
+    if (!database.isEmpty()) {
+        try {
+            ctx.storage = std::make_shared<PgStorage>(database);
+        } catch (const StorageError& e) {
+            std::fputs(qPrintable(QStringLiteral("vestrano: ") + e.reason() + u'\n'), stderr);
+            if (request.screenshot.isEmpty() && request.checkLogin.isEmpty())
+                ctx.dialogs->notice(nullptr, NoticeKind::Error, e.reason());
+            return command_line::kFailed;
+        }
+    }
 
     Program program(ctx);
     program.start();

@@ -114,6 +114,15 @@ QString text(Topic topic) {
             "rete, premere nella schermata di accesso Cartella dati... e scegliere la cartella: il programma "
             "controlla che esista e che vi si possa scrivere, vi copia la password iniziale se la cartella non ne ha "
             "una e la ricorda per gli avvii successivi. Accanto al pulsante è indicata la cartella in uso.",
+            "Le aziende con più sedi possono tenere i dati in un database PostgreSQL invece che in una cartella: "
+            "l'amministratore crea sul server un utente e un database vuoto, e ogni postazione avvia il programma "
+            "con l'opzione --database seguita dall'indirizzo del database (per esempio "
+            "postgresql://parco@server/parco), oppure con la variabile VESTRANO_DATABASE. La password del database "
+            "si conserva nel file .pgpass dell'utente, come per gli altri programmi PostgreSQL. Per trasferire nel "
+            "database i dati di una cartella si usa vestrano --copy-data CARTELLA INDIRIZZO: la cartella resta com'è, "
+            "il database deve essere vuoto e riceve tutti i dati o nessuno. Se il server non risponde, o il "
+            "collegamento si interrompe mentre si lavora, il programma lo segnala e quanto scritto resta sullo "
+            "schermo: basta ripetere l'operazione quando il server è di nuovo raggiungibile.",
             "L'accesso al programma è protetto da una password, richiesta a ogni avvio; le lettere maiuscole e "
             "minuscole non vengono distinte. Per cambiarla, premere nella schermata di accesso il pulsante per il "
             "cambio della password, digitare la password attuale e poi due volte la nuova password. La password può "

@@ -21,6 +21,9 @@ struct Options {
                                QStringLiteral("mostra la versione ed esce")};
     QCommandLineOption dataDir{QStringLiteral("data-dir"), QStringLiteral("tiene i dati nella cartella DIR"),
                                QStringLiteral("DIR")};
+    QCommandLineOption database{QStringLiteral("database"),
+                                QStringLiteral("tiene i dati nel database PostgreSQL URL invece che in una cartella"),
+                                QStringLiteral("URL")};
     QCommandLineOption screenshot{QStringLiteral("screenshot"),
                                   QStringLiteral("salva l'immagine della prima schermata in FILE ed esce"),
                                   QStringLiteral("FILE")};
@@ -32,7 +35,7 @@ struct Options {
         reportShown.setFlags(QCommandLineOption::HiddenFromHelp);
         checkLogin.setFlags(QCommandLineOption::HiddenFromHelp);
     }
-    QList<QCommandLineOption> listed() const { return {help, version, dataDir, screenshot}; }
+    QList<QCommandLineOption> listed() const { return {help, version, dataDir, database, screenshot}; }
 };
 
 QString dashed(const QString& name) {
@@ -91,7 +94,8 @@ int failed(const QString& line) {
 Request parse(const QStringList& arguments, const std::vector<HeadlessVerb>& verbs) {
     const Options o;
     QCommandLineParser parser;
-    QList<QCommandLineOption> options{o.help, o.version, o.dataDir, o.screenshot, o.reportShown, o.checkLogin};
+    QList<QCommandLineOption> options{o.help,       o.version,     o.dataDir,   o.database,
+                                      o.screenshot, o.reportShown, o.checkLogin};
     for (const HeadlessVerb& verb : verbs)
         options.append(optionFor(verb));
     for (const HeadlessVerb& verb : verbs)
@@ -114,6 +118,7 @@ Request parse(const QStringList& arguments, const std::vector<HeadlessVerb>& ver
         return request;
     }
     request.dataDir = parser.value(o.dataDir);
+    request.database = parser.value(o.database);
     request.screenshot = parser.value(o.screenshot);
     request.reportShown = parser.isSet(o.reportShown);
     request.checkLogin = parser.value(o.checkLogin);
@@ -179,7 +184,10 @@ QString helpText(const std::vector<HeadlessVerb>& verbs) {
     text += QStringLiteral("\nLa cartella dei dati è DIR di --data-dir, altrimenti quella della variabile\n"
                            "VESTRANO_DATA_DIR, altrimenti quella scelta nel programma, altrimenti la\n"
                            "cartella del programma se vi si può scrivere, altrimenti la cartella dei dati\n"
-                           "dell'utente.\n\n"
+                           "dell'utente.\n"
+                           "Con --database, o con la variabile VESTRANO_DATABASE, i dati stanno invece in un\n"
+                           "database PostgreSQL (per esempio postgresql://utente@server/parco); la password\n"
+                           "si tiene in ~/.pgpass o in PGPASSWORD, mai nell'indirizzo.\n\n"
                            "Stato di uscita: 0 riuscito, 1 non riuscito, 2 uso errato.\n");
     return text;
 }

@@ -56,6 +56,7 @@ struct Request {
     Action action = Action::Start;
     QString error; // for UsageError: what was wrong, in Italian
     QString dataDir;
+    QString database; // a PostgreSQL database's URL; empty for the data folder's files
     QString screenshot;
     bool reportShown = false;
     QString checkLogin; // a password to type at the login screen, for the package check

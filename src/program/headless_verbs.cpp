@@ -10,6 +10,7 @@
 #include "notify/notified_log.h"
 #include "notify/notify_command.h"
 #include "spreadsheets/xlsx_command.h"
+#include "storage/copy_data.h"
 
 #include <QTextStream>
 
@@ -104,6 +105,16 @@ const std::vector<HeadlessVerb>& headlessVerbs() {
          {},
          {{QStringLiteral("email"),
            QStringLiteral("invia anche il riepilogo per posta elettronica al server impostato nel programma")}}},
+        {QStringLiteral("copy-data"),
+         QStringLiteral("DA"),
+         QStringLiteral("copia tutti i dati da DA in A (una cartella o l'URL di un database PostgreSQL, A vuota), "
+                        "tutti o nessuno, ed esce"),
+         [](const VerbRequest& r) {
+             QTextStream out(stdout);
+             QTextStream errors(stderr);
+             return copy_data::runCommand(r.value, r.arguments.value(0), out, errors);
+         },
+         {QStringLiteral("A")}},
     };
     return verbs;
 }

@@ -46,6 +46,9 @@ void RecordScreen::connectTool(const char* name, const std::function<void()>& ac
 void RecordScreen::guarded(const std::function<void()>& event) {
     try {
         busy_files::writeOrAskRetry(*m_ctx.dialogs, this, event);
+    } catch (const StorageError& e) {
+        // A database server out of reach says so itself; what was typed stays on the screen.
+        m_ctx.dialogs->notice(this, NoticeKind::Error, e.reason());
     } catch (const RecordFileError& e) {
         m_ctx.dialogs->notice(this, NoticeKind::Error,
                               shared_messages::accessFailureIn(m_ctx.programDir, e.systemError()));

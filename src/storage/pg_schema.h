@@ -1,0 +1,33 @@
+#pragma once
+
+#include "records/record_layout.h"
+
+#include <QByteArray>
+
+class PgConnection;
+
+// The tables a fleet's database holds, readable with any SQL tool: one table per kind of
+// record, a column per field named after it, the record's number as in the files ("numero",
+// dense from 1), a version per row that every write raises, photos and documents as bytea.
+namespace pg_schema {
+
+inline constexpr int kVersion = 1;
+inline constexpr const char* kVehicles = "veicoli";
+inline constexpr const char* kCosts = "costi"; // all years, told apart by "registro"
+inline constexpr const char* kPhotos = "foto";
+inline constexpr const char* kDocuments = "documenti";
+// Which stores exist (a cost year may exist and be empty, as its file may).
+inline constexpr const char* kStores = "archivi";
+
+QByteArray columnName(const char* field);
+// The table a later record file is kept in: its name, lower case, other characters as '_'.
+QByteArray tableForFile(const QString& fileName);
+// "CREATE TABLE IF NOT EXISTS ..." for records of `layout`; `perYear` adds the "registro" key.
+QByteArray createRecordTable(const QByteArray& table, const RecordLayout& layout, bool perYear);
+
+// Brings the database to kVersion, one step at a time, each in its own transaction under a lock
+// so that two copies starting at once do not both upgrade. A database newer than this program
+// is refused.
+void upgrade(PgConnection& connection);
+
+} // namespace pg_schema

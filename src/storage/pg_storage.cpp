@@ -1,0 +1,362 @@
+#include "storage/pg_storage.h"
+
+#include "storage/pg_field_text.h"
+#include "storage/pg_schema.h"
+#include "storage/record_layouts.h"
+
+#include <QtEndian>
+
+#include <cstring>
+
+namespace {
+
+constexpr char kCopySignature[] = "PGCOPY\n\377\r\n";
+constexpr int kCopyHeader = 11 + 4 + 4;
+
+QByteArray number(qint64 n) {
+    return QByteArray::number(n);
+}
+
+void put16(QByteArray& out, qint16 v) {
+    char b[2];
+    qToBigEndian(v, b);
+    out.append(b, 2);
+}
+void put32(QByteArray& out, qint32 v) {
+    char b[4];
+    qToBigEndian(v, b);
+    out.append(b, 4);
+}
+void put64(QByteArray& out, qint64 v) {
+    char b[8];
+    qToBigEndian(v, b);
+    out.append(b, 8);
+}
+
+// Reads one row of a binary COPY: the record's number, then its text fields into `record`.
+class CopyRowReader {
+public:
+    CopyRowReader(const char* data, int size) : m_at(data), m_end(data + size) {
+        if (size >= kCopyHeader && std::memcmp(data, kCopySignature, 11) == 0) {
+            const qint32 extension = qFromBigEndian<qint32>(data + 15);
+            m_at += kCopyHeader + extension;
+        }
+    }
+    // False for the stream's end mark.
+    bool fieldCount(int& count) {
+        need(2);
+        count = qFromBigEndian<qint16>(m_at);
+        m_at += 2;
+        return count >= 0;
+    }
+    qint64 bigint() {
+        need(4 + 8);
+        const qint64 value = qFromBigEndian<qint64>(m_at + 4);
+        m_at += 12;
+        return value;
+    }
+    void text(char* field, int capacity) {
+        need(4);
+        const qint32 size = qFromBigEndian<qint32>(m_at);
+        m_at += 4;
+        if (size < 0) { // NULL, written by some other tool
+            pg_field_text::toRecord("", 0, field, capacity);
+            return;
+        }
+        need(size);
+        pg_field_text::toRecord(m_at, size, field, capacity);
+        m_at += size;
+    }
+
+private:
+    void need(qint64 bytes) const {
+        if (m_end - m_at < bytes)
+            throw RecordFileError("short row from the database");
+    }
+    const char* m_at;
+    const char* m_end;
+};
+
+} // namespace
+
+PgRecordStore::PgRecordStore(std::shared_ptr<PgConnection> connection, QByteArray table, const RecordLayout& layout,
+                             std::optional<int> year)
+    : m_connection(std::move(connection)), m_table(std::move(table)), m_layout(layout), m_year(year) {
+    for (int i = 0; i < layout.fieldCount(); ++i)
+        m_columns += (i ? ", " : "") + pg_schema::columnName(layout.field(i).name);
+}
+
+QByteArray PgRecordStore::where() const {
+    return m_year ? " WHERE registro = " + number(*m_year) + " " : QByteArray(" WHERE true ");
+}
+
+QString PgRecordStore::describe() const {
+    const QString table = QString::fromLatin1(m_table);
+    const QString what = m_year ? QStringLiteral("tabella %1, anno %2").arg(table).arg(*m_year)
+                                : QStringLiteral("tabella %1").arg(table);
+    return QStringLiteral("%1 (%2)").arg(m_connection->describe(), what);
+}
+
+void PgRecordStore::missing(RecordId id) const {
+    throw StorageError(QStringLiteral("Nel database %1 manca la scheda numero %2.").arg(describe()).arg(id));
+}
+
+qint64 PgRecordStore::count() const {
+    return m_connection->exec("SELECT coalesce(max(numero), 0) FROM " + m_table + where()).number(0, 0);
+}
+
+QByteArray PgRecordStore::fieldsOf(const PgResult& result, int row, int firstColumn) const {
+    QByteArray record(m_layout.recordSize(), '\0');
+    for (int i = 0; i < m_layout.fieldCount(); ++i) {
+        const QByteArray text = result.value(row, firstColumn + i);
+        const RecordLayout::Field& f = m_layout.field(i);
+        pg_field_text::toRecord(text.constData(), static_cast<int>(text.size()), record.data() + f.offset, f.capacity);
+    }
+    return record;
+}
+
+QList<QByteArray> PgRecordStore::textsOf(QByteArrayView record) const {
+    QList<QByteArray> texts;
+    texts.reserve(m_layout.fieldCount());
+    for (int i = 0; i < m_layout.fieldCount(); ++i)
+        texts.append(pg_field_text::fromRecord(m_layout, record, i));
+    return texts;
+}
+
+void PgRecordStore::copyRows(qint64 first, qint64 last, const std::function<bool(qint64, QByteArrayView)>& visit) {
+    QByteArray sql = "COPY (SELECT numero, " + m_columns + " FROM " + m_table + where();
+    if (first > 1)
+        sql += "AND numero >= " + number(first) + " ";
+    if (last >= 0)
+        sql += "AND numero <= " + number(last) + " ";
+    sql += "ORDER BY numero) TO STDOUT (FORMAT binary)";
+    QByteArray record(m_layout.recordSize(), '\0');
+    qint64 expected = first;
+    bool visiting = true;
+    m_connection->copyOut(sql.constData(), [&](const char* data, int size) {
+        CopyRowReader row(data, size);
+        int fields = 0;
+        if (!visiting || !row.fieldCount(fields))
+            return;
+        const qint64 numero = row.bigint();
+        if (numero != expected)
+            missing(expected);
+        ++expected;
+        record.fill('\0');
+        for (int i = 0; i < m_layout.fieldCount(); ++i) {
+            const RecordLayout::Field& f = m_layout.field(i);
+            row.text(record.data() + f.offset, f.capacity);
+        }
+        visiting = visit(numero, record);
+    });
+    if (visiting && last >= 0 && expected <= last)
+        missing(expected);
+}
+
+void PgRecordStore::readRecords(qint64 first, int n, QByteArray& block) {
+    block.resize(qsizetype(n) * m_layout.recordSize());
+    char* out = block.data();
+    copyRows(first, first + n - 1, [&](qint64, QByteArrayView record) {
+        std::memcpy(out, record.data(), static_cast<std::size_t>(record.size()));
+        out += record.size();
+        return true;
+    });
+}
+
+void PgRecordStore::scan(const std::function<bool(qint64, QByteArrayView)>& visit) {
+    copyRows(1, -1, visit);
+}
+
+QByteArray PgRecordStore::read(RecordId id) {
+    const PgResult result = m_connection->exec("SELECT " + m_columns + " FROM " + m_table + where() + "AND numero = $1",
+                                               {number(id)});
+    if (result.rows() != 1)
+        missing(id);
+    return fieldsOf(result, 0, 0);
+}
+
+void PgRecordStore::update(RecordId id, QByteArrayView record) {
+    updateIfUnchanged(id, record, [](QByteArrayView) { return true; });
+}
+
+bool PgRecordStore::updateIfUnchanged(RecordId id, QByteArrayView record,
+                                      const std::function<bool(QByteArrayView)>& unchanged) {
+    PgConnection::Transaction transaction(*m_connection);
+    // The row stays locked until the commit: no other copy's update slips in between.
+    const PgResult stored = m_connection->exec(
+        "SELECT " + m_columns + " FROM " + m_table + where() + "AND numero = $1 FOR UPDATE", {number(id)});
+    if (stored.rows() != 1)
+        missing(id);
+    if (!unchanged(fieldsOf(stored, 0, 0)))
+        return false;
+    QByteArray sql = "UPDATE " + m_table + " SET versione = versione + 1";
+    QList<QByteArray> params = textsOf(record);
+    for (int i = 0; i < m_layout.fieldCount(); ++i)
+        sql += ", " + pg_schema::columnName(m_layout.field(i).name) + " = $" + number(i + 1);
+    params.append(number(id));
+    sql += where() + "AND numero = $" + number(params.size());
+    m_connection->exec(sql.constData(), params);
+    transaction.commit();
+    return true;
+}
+
+RecordId PgRecordStore::append(QByteArrayView record) {
+    const QByteArray copy = record.toByteArray();
+    return appendAll(1, [&](int) { return copy; });
+}
+
+RecordId PgRecordStore::appendAll(int count, const std::function<QByteArray(int)>& record) {
+    // The rows are made before the lock is taken: a record that cannot be made writes nothing.
+    const int columns = m_layout.fieldCount() + (m_year ? 3 : 2);
+    QByteArray rows;
+    for (int i = 0; i < count; ++i) {
+        const QByteArray r = record(i);
+        put16(rows, static_cast<qint16>(columns));
+        if (m_year) {
+            put32(rows, 4);
+            put32(rows, *m_year);
+        }
+        put32(rows, 8);
+        put64(rows, i); // the offset; the first number is added below, once known
+        put32(rows, 8);
+        put64(rows, 1);
+        for (int f = 0; f < m_layout.fieldCount(); ++f) {
+            const QByteArray text = pg_field_text::fromRecord(m_layout, r, f);
+            put32(rows, static_cast<qint32>(text.size()));
+            rows += text;
+        }
+    }
+    PgConnection::Transaction transaction(*m_connection);
+    // Held to the commit: appends of other copies to this table (and year) wait their turn.
+    m_connection->exec("SELECT pg_advisory_xact_lock(hashtext($1), $2)", {m_table, number(m_year.value_or(0))});
+    const qint64 first = this->count() + 1;
+    QByteArray stream(kCopySignature, 11);
+    put32(stream, 0);
+    put32(stream, 0);
+    // Each row's number is its offset plus the first number: patched in place.
+    const int numberAt = 2 + (m_year ? 8 : 0) + 4;
+    qsizetype at = 0;
+    for (int i = 0; i < count; ++i) {
+        qToBigEndian<qint64>(first + i, rows.data() + at + numberAt);
+        // Skip the row: fixed columns, then each text's length and bytes.
+        at += numberAt + 8 + 4 + 8;
+        for (int f = 0; f < m_layout.fieldCount(); ++f)
+            at += 4 + qFromBigEndian<qint32>(rows.constData() + at);
+    }
+    stream += rows;
+    put16(stream, -1);
+    const QByteArray columnList = (m_year ? QByteArray("registro, ") : QByteArray()) + "numero, versione, " + m_columns;
+    m_connection->copyIn(("COPY " + m_table + " (" + columnList + ") FROM STDIN (FORMAT binary)").constData(), stream);
+    transaction.commit();
+    return first;
+}
+
+namespace {
+
+// The same names a folder takes: bare file names, nothing that could name a folder.
+bool isBareName(const QString& name) {
+    return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') && name != QLatin1String(".") &&
+           name != QLatin1String("..");
+}
+
+} // namespace
+
+bool PgBlobStore::exists(const QString& name) {
+    if (!isBareName(name))
+        return false;
+    return m_connection->exec("SELECT 1 FROM " + m_table + " WHERE nome = $1", {name.toUtf8()}).rows() == 1;
+}
+
+std::optional<QByteArray> PgBlobStore::read(const QString& name, qint64 maxBytes) {
+    if (!isBareName(name))
+        return std::nullopt;
+    const PgResult result = m_connection->exec(
+        "SELECT CASE WHEN octet_length(dati) <= $2::bigint THEN encode(dati, 'base64') END FROM " + m_table +
+            " WHERE nome = $1",
+        {name.toUtf8(), number(maxBytes)});
+    if (result.rows() != 1 || result.isNull(0, 0))
+        return std::nullopt;
+    return QByteArray::fromBase64(result.value(0, 0));
+}
+
+bool PgBlobStore::write(const QString& name, const QByteArray& content, QString* reason) {
+    if (!isBareName(name)) {
+        if (reason)
+            *reason = QStringLiteral("\"%1\" non è un semplice nome di file").arg(name);
+        return false;
+    }
+    try {
+        m_connection->exec("INSERT INTO " + m_table + " (nome, dati) VALUES ($1, decode($2, 'base64')) " +
+                               "ON CONFLICT (nome) DO UPDATE SET dati = excluded.dati, versione = " + m_table +
+                               ".versione + 1",
+                           {name.toUtf8(), content.toBase64()});
+        return true;
+    } catch (const StorageError& e) {
+        if (reason)
+            *reason = e.reason();
+        return false;
+    }
+}
+
+QStringList PgBlobStore::list() {
+    const PgResult result = m_connection->exec("SELECT nome FROM " + m_table + " ORDER BY nome");
+    QStringList names;
+    for (int i = 0; i < result.rows(); ++i)
+        names.append(QString::fromUtf8(result.value(i, 0)));
+    return names;
+}
+
+PgStorage::PgStorage(const QString& url)
+    : m_connection(std::make_shared<PgConnection>(url)), m_photos(m_connection, pg_schema::kPhotos),
+      m_documents(m_connection, pg_schema::kDocuments) {
+    pg_schema::upgrade(*m_connection);
+}
+
+std::unique_ptr<RecordStore> PgStorage::openStore(const QByteArray& table, const RecordLayout& layout,
+                                                  std::optional<int> year, Open open) {
+    const QList<QByteArray> key = {table, number(year.value_or(0))};
+    if (open != Open::OrCreate) {
+        // Rows another tool put in count as well as the mark a store leaves when it is made.
+        QByteArray sql = "SELECT 1 FROM archivi WHERE nome = $1 AND anno = $2";
+        if (table == pg_schema::kVehicles)
+            sql += " UNION ALL (SELECT 1 FROM veicoli WHERE $2::int = 0 LIMIT 1)";
+        else if (table == pg_schema::kCosts)
+            sql += " UNION ALL (SELECT 1 FROM costi WHERE registro = $2 LIMIT 1)";
+        if (m_connection->exec(sql, key).rows() == 0)
+            throw MissingStoreError();
+    } else {
+        if (!year && table != pg_schema::kVehicles)
+            m_connection->exec(pg_schema::createRecordTable(table, layout, false));
+        m_connection->exec("INSERT INTO archivi (nome, anno) VALUES ($1, $2) ON CONFLICT DO NOTHING", key);
+    }
+    return std::make_unique<PgRecordStore>(m_connection, table, layout, year);
+}
+
+std::unique_ptr<RecordStore> PgStorage::vehicles(Open open) {
+    return openStore(pg_schema::kVehicles, record_layouts::vehicle(), std::nullopt, open);
+}
+
+std::unique_ptr<RecordStore> PgStorage::costYear(int year, Open open) {
+    return openStore(pg_schema::kCosts, record_layouts::cost(), year, open);
+}
+
+QString PgStorage::describeVehicles() const {
+    return QStringLiteral("%1 (tabella %2)").arg(describe(), QLatin1String(pg_schema::kVehicles));
+}
+
+QString PgStorage::describeCostYear(int year) const {
+    return QStringLiteral("%1 (tabella %2, anno %3)").arg(describe(), QLatin1String(pg_schema::kCosts)).arg(year);
+}
+
+QList<int> PgStorage::costYears() {
+    const PgResult result = m_connection->exec(
+        "SELECT anno FROM archivi WHERE nome = 'costi' UNION SELECT DISTINCT registro FROM costi ORDER BY 1");
+    QList<int> years;
+    for (int i = 0; i < result.rows(); ++i)
+        years.append(static_cast<int>(result.number(i, 0)));
+    return years;
+}
+
+std::unique_ptr<RecordStore> PgStorage::records(const QString& fileName, const RecordLayout& layout, Open open) {
+    return openStore(pg_schema::tableForFile(fileName), layout, std::nullopt, open);
+}

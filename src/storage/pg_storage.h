@@ -1,0 +1,90 @@
+#pragma once
+
+#include "storage/pg_connection.h"
+#include "storage/storage.h"
+
+#include <memory>
+#include <optional>
+
+// One kind of records in a table of the database. Numbers are dense from 1 as positions in a
+// file are: appends hand them out under a lock held to the end of their transaction.
+class PgRecordStore final : public RecordStore {
+public:
+    // `year` set: the rows of that register of a per-year table.
+    PgRecordStore(std::shared_ptr<PgConnection> connection, QByteArray table, const RecordLayout& layout,
+                  std::optional<int> year);
+
+    const RecordLayout& layout() const override { return m_layout; }
+    qint64 count() const override;
+    int scanBlockRecords() const override { return kBlockRecords; }
+    void readRecords(qint64 first, int n, QByteArray& block) override;
+    void scan(const std::function<bool(qint64, QByteArrayView)>& visit) override;
+    QByteArray read(RecordId id) override;
+    void update(RecordId id, QByteArrayView record) override;
+    bool updateIfUnchanged(RecordId id, QByteArrayView record,
+                           const std::function<bool(QByteArrayView)>& unchanged) override;
+    RecordId append(QByteArrayView record) override;
+    RecordId appendAll(int count, const std::function<QByteArray(int)>& record) override;
+    void close() override {}
+    QString describe() const override;
+
+private:
+    static constexpr int kBlockRecords = 8192;
+
+    QByteArray where() const;
+    // Rows first..last in number order into `visit`; a gap in the numbers is an error.
+    void copyRows(qint64 first, qint64 last, const std::function<bool(qint64, QByteArrayView)>& visit);
+    QByteArray fieldsOf(const PgResult& result, int row, int firstColumn) const;
+    QList<QByteArray> textsOf(QByteArrayView record) const;
+    [[noreturn]] void missing(RecordId id) const;
+
+    std::shared_ptr<PgConnection> m_connection;
+    QByteArray m_table;
+    const RecordLayout& m_layout;
+    std::optional<int> m_year;
+    QByteArray m_columns; // the fields' columns, comma-separated
+};
+
+// Photos and documents as bytea rows, by bare name.
+class PgBlobStore final : public BlobStore {
+public:
+    PgBlobStore(std::shared_ptr<PgConnection> connection, QByteArray table)
+        : m_connection(std::move(connection)), m_table(std::move(table)) {}
+
+    bool exists(const QString& name) override;
+    std::optional<QByteArray> read(const QString& name, qint64 maxBytes) override;
+    bool write(const QString& name, const QByteArray& content, QString* reason = nullptr) override;
+    QStringList list() override;
+
+private:
+    std::shared_ptr<PgConnection> m_connection;
+    QByteArray m_table;
+};
+
+// A fleet kept in a PostgreSQL database (several sites, many users, reports in SQL). Opening it
+// connects and brings the schema up to date; throws PgError when that cannot be done.
+class PgStorage final : public Storage {
+public:
+    explicit PgStorage(const QString& url);
+
+    std::unique_ptr<RecordStore> vehicles(Open open = Open::OrCreate) override;
+    std::unique_ptr<RecordStore> costYear(int year, Open open = Open::OrCreate) override;
+    QString describeVehicles() const override;
+    QString describeCostYear(int year) const override;
+    QList<int> costYears() override;
+    std::unique_ptr<RecordStore> records(const QString& fileName, const RecordLayout& layout,
+                                         Open open = Open::OrCreate) override;
+    BlobStore& photos() override { return m_photos; }
+    BlobStore& documents() override { return m_documents; }
+    QString describe() const override { return m_connection->describe(); }
+
+    PgConnection& connection() { return *m_connection; }
+
+private:
+    std::unique_ptr<RecordStore> openStore(const QByteArray& table, const RecordLayout& layout, std::optional<int> year,
+                                           Open open);
+
+    std::shared_ptr<PgConnection> m_connection;
+    PgBlobStore m_photos;
+    PgBlobStore m_documents;
+};
