@@ -18,7 +18,7 @@ public:
         m_process.waitForFinished();
     }
     bool start(const QString& mode) {
-        m_process.start(kPython, {QFINDTESTDATA("mail_server.py"), m_folder.path(), mode});
+        m_process.start(kPython, {QFINDTESTDATA("notify/mail_server.py"), m_folder.path(), mode});
         if (!m_process.waitForReadyRead(60000))
             return false;
         const QByteArray line = m_process.readLine().trimmed();

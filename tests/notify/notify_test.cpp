@@ -24,7 +24,7 @@ using V = TSchedaVeicolo;
 const QString kPython = QStringLiteral("/usr/bin/python3");
 
 QString serviceScript() {
-    return QFINDTESTDATA("notification_service.py");
+    return QFINDTESTDATA("notify/notification_service.py");
 }
 
 QString dateText(const QDate& date) {
