@@ -18,6 +18,12 @@ public:
         m_process.waitForFinished();
     }
     bool start(const QString& mode) {
+        // The server is a part of the outside world: it keeps the real clock when the suite runs
+        // with the clock moved (Python's event loop does not survive libfaketime).
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const QString& name : {QStringLiteral("LD_PRELOAD"), QStringLiteral("FAKETIME")})
+            environment.remove(name);
+        m_process.setProcessEnvironment(environment);
         m_process.start(kPython, {QFINDTESTDATA("notify/mail_server.py"), m_folder.path(), mode});
         if (!m_process.waitForReadyRead(60000))
             return false;

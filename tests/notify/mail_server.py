@@ -69,7 +69,7 @@ def main():
     elif mode == "tls":
         key = os.path.join(folder, "server.key")
         cert = os.path.join(folder, "server.crt")
-        subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
+        subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "7300", "-subj",
                         "/CN=127.0.0.1", "-keyout", key, "-out", cert], check=True, capture_output=True)
         context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
         context.load_cert_chain(cert, key)
