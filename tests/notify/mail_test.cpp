@@ -22,6 +22,9 @@
 
 namespace {
 
+// The moment a test message says it was written; the server does not care which.
+const QDateTime kSent(QDate(2026, 3, 12), QTime(9, 30), QTimeZone(3600));
+
 using V = TSchedaVeicolo;
 
 MailSettings settingsFor(int port, MailSettings::Security security = MailSettings::Security::None,
@@ -149,7 +152,7 @@ private slots:
         const QString subject = QStringLiteral(
             "Vestrano: è già scaduta l'assicurazione più cara, ma c'è tempo per il bollo");
         const QByteArray message = mail_digest::message(settingsFor(server.port), subject, mail_digest::testText(),
-                                                        QDateTime::currentDateTime());
+                                                        kSent);
         QCOMPARE(smtp_sender::send(settingsFor(server.port), QString(), message), QString());
         const QJsonObject mail = server.received().value(0);
         QCOMPARE(mail[QStringLiteral("subject")].toString(), subject);
@@ -189,7 +192,7 @@ private slots:
         }
         const MailSettings settings = settingsFor(port, MailSettings::Security(security), QStringLiteral("flotta"));
         const QByteArray message = mail_digest::message(settings, QStringLiteral("prova"), mail_digest::testText(),
-                                                        QDateTime::currentDateTime());
+                                                        kSent);
         QCOMPARE(smtp_sender::send(settings, password, message), error.contains(u'%') ? error.arg(port) : error);
         QCOMPARE(server.received().size(), error.isEmpty() ? 1 : 0);
     }
