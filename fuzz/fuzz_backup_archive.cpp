@@ -6,7 +6,7 @@
 #include "backup/restore_job.h"
 #include "backup/zip_archive.h"
 #include "login/password_store.h"
-#include "vehicles/vehicle_file.h"
+#include "storage/data_files.h"
 #include "vehicles/vehicle_record.h"
 
 #include <QDateTime>
@@ -70,7 +70,7 @@ void restoreInto(const QString& dataDir, const QString& archivePath) {
     // The data as it was: a password store and one blank vehicle card, so the restore has files
     // to replace and to save first.
     if (!writeFile(dataDir + QLatin1String(PasswordStore::kFileName), "[Accesso]\r\nValore=00\r\n") ||
-        !writeFile(dataDir + QLatin1String(VehicleFile::kFileName), QByteArray(TSchedaVeicolo::kRecordSize, ' ')))
+        !writeFile(dataDir + QLatin1String(data_files::kVehicleFileName), QByteArray(TSchedaVeicolo::kRecordSize, ' ')))
         return;
     const QMap<QString, QByteArray> before = filesIn(dataDir);
     backup::Progress progress;
