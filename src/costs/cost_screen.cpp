@@ -158,7 +158,9 @@ void CostScreen::buildToolbar(QWidget* panel) {
     connectTool("cmdSospese", [this] { openList(new UnpaidListScreen(m_ctx, this, m_openYear)); });
     connectTool("cmdImporta", [this] { importVehicle(); });
     connectTool("cmdEsporta", [this] { cost_export::open(m_ctx, this, m_openYear); });
-    connectTool("cmdStampa", [this] { cost_printout::print(m_ctx, this, entryOnScreen()); });
+    connectTool("cmdStampa", [this] {
+        cost_printout::print(m_ctx, this, entryOnScreen(), m_void ? m_voidReason->text() : QString());
+    });
     connectTool("cmdGuida", [this] { help::openTopic(m_ctx, this, help::Topic::Costs); });
 }
 

@@ -1,6 +1,7 @@
 #include "support/app_harness.h"
 #include "support/cost_fixtures.h"
 #include "support/expected_texts.h"
+#include "support/pdf_reader.h"
 #include "support/record_fixtures.h"
 #include "support/test_registry.h"
 
@@ -149,6 +150,36 @@ private slots:
         app.dialogs().clear();
         tool(app, "cmdSalva");
         QCOMPARE(app.dialogs().texts(), QStringList{expected_texts::recordUpdated()});
+    }
+
+    // A paper copy of a voided entry says so; a live one prints as before.
+    void printout_ofAVoidedEntrySaysSo() {
+        AppHarness app;
+        fixtures::writeCosts(app.path(QStringLiteral("2026.eur")),
+                             {entry(QStringLiteral("a"), QStringLiteral("10,00"))});
+        FileStorage storage(app.dir());
+        CostVoid change;
+        change.year = 2026;
+        change.entryId = 1;
+        change.reason = QStringLiteral("Doppione");
+        change.date = QDate(2026, 12, 9);
+        VoidedCosts::record(storage, change);
+        QVERIFY(app.openCostYear(QStringLiteral("2026")));
+        for (const bool voided : {true, false}) {
+            if (!voided) {
+                app.dialogs().queue(true);
+                tool(app, "cmdRipristinaScheda");
+            }
+            tool(app, "cmdPrimo");
+            app.dialogs().queue(true);
+            app.dialogs().queue(QStringLiteral("1"));
+            tool(app, "cmdStampa");
+            QCOMPARE(app.printing().jobs.size(), voided ? 1 : 2);
+            const QString text = pdf::pages(app.printing().jobs.last().pdf).join(u'\n');
+            QVERIFY2(text.contains(QStringLiteral("Importo pagato:")), qPrintable(text));
+            QCOMPARE(text.contains(QStringLiteral("Scheda annullata:")), voided);
+            QCOMPARE(text.contains(QStringLiteral("Annullata il 09/12/2026. Motivo: Doppione")), voided);
+        }
     }
 
     void unsavedEntry_cannotBeVoided() {
