@@ -6,11 +6,15 @@
 #include "costs/cost_export.h"
 #include "costs/cost_list.h"
 #include "history/voided_costs.h"
+#include "spreadsheets/xlsx_command.h"
 #include "storage/file_storage.h"
 #include "vehicle_output/export_screen.h"
 
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextStream>
 
 namespace {
 
@@ -31,9 +35,28 @@ CostVoid change(RecordId id, bool voided) {
 struct Sums {
     QString summary, march, unpaid, search, exported;
     QList<qint64> exportedPositions;
+    QStringList workbookAmounts; // of the workbook the command line writes
 };
 
-Sums sumsOf(Storage& storage) {
+QStringList workbookAmounts(Storage& storage, const QString& folder) {
+    const QString workbook = folder + QStringLiteral("/costi.xlsx");
+    QString errors;
+    QTextStream stream(&errors);
+    if (xlsx_command::exportWorkbook(storage, QString::number(kYear), workbook, stream) != xlsx_command::Done)
+        return {errors};
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), workbook, QStringLiteral("xl/worksheets/sheet1.xml")});
+    unzip.waitForFinished();
+    const QString sheet = QString::fromUtf8(unzip.readAllStandardOutput());
+    // The amounts are the numbers of column M ("Importo in euro").
+    static const QRegularExpression amount(QStringLiteral("<c r=\"M[0-9]+\"[^>]*><v>([^<]*)</v>"));
+    QStringList found;
+    for (const QRegularExpressionMatch& m : amount.globalMatch(sheet))
+        found.append(m.captured(1));
+    return found;
+}
+
+Sums sumsOf(Storage& storage, const QString& folder) {
     Sums s;
     const QSet<qint64> voided = VoidedCosts::load(storage).voidedIn(kYear);
     const auto year = [&] { return storage.costYear(kYear, Storage::Open::ReadOnly); };
@@ -63,6 +86,7 @@ Sums sumsOf(Storage& storage) {
         total += grid.cell(row, 13).replace(u',', u'.').toDouble(); // Importo in euro
     }
     s.exported = QString::number(total, 'f', 2).replace(u'.', u',');
+    s.workbookAmounts = workbookAmounts(storage, folder);
     return s;
 }
 
@@ -119,13 +143,18 @@ private slots:
         for (const CostVoid& c : changes)
             VoidedCosts::record(storage, c);
 
-        const Sums s = sumsOf(storage);
+        QTemporaryDir out;
+        const Sums s = sumsOf(storage, out.path());
         QTEST(s.summary, "summary");
         QTEST(s.march, "march");
         QTEST(s.unpaid, "unpaid");
         QTEST(s.search, "search");
         QTEST(s.exported, "exported");
         QTEST(s.exportedPositions, "exportedPositions");
+        QStringList amounts;
+        for (const qint64 p : s.exportedPositions)
+            amounts.append(QStringList{"10", "200.5", "5.25"}.at(p - 1));
+        QCOMPARE(s.workbookAmounts, amounts);
     }
 
     // The search still lists a voided entry, marked, so that it can be found and restored.
