@@ -96,7 +96,7 @@ QStringList tableRows(const QTableView* table) {
     return rows;
 }
 
-QStringList column(const QTableView* table, int c) {
+QStringList columnValues(const QTableView* table, int c) {
     QStringList values;
     for (int r = 0; r < table->model()->rowCount(); ++r)
         values.append(table->model()->index(r, c).data().toString());
@@ -181,7 +181,7 @@ private slots:
         for (int i = 0; i < clicks; ++i)
             QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                               QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
-        QCOMPARE(column(table, shown), expected);
+        QCOMPARE(columnValues(table, shown), expected);
     }
 
     // A due row brings up its card, an unpaid one the cost screen at its year with the entry,
@@ -265,7 +265,7 @@ private slots:
         QVERIFY(openSituation(app));
         QCOMPARE(app.dialogs().prompts().size(), 1);
         QCOMPARE(app.dialogs().prompts()[0].kind, QStringLiteral("error"));
-        QCOMPARE(column(grid(app), 0), QStringList(5, QStringLiteral("Da saldare")));
+        QCOMPARE(columnValues(grid(app), 0), QStringList(5, QStringLiteral("Da saldare")));
     }
 };
 
