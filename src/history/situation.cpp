@@ -4,7 +4,9 @@
 #include "costs/cost_list.h"
 #include "costs/cost_record.h"
 #include "costs/cost_rules.h"
+#include "costs/voided_costs.h"
 #include "deadlines/deadline_rule.h"
+#include "history/vehicle_life.h"
 #include "lists/field_text.h"
 #include "lists/fixed_width.h"
 #include "maintenance/due_maintenance.h"
@@ -269,9 +271,27 @@ Situation collect(Storage& storage, const QString& programDir, const QDate& toda
 }
 
 Situation collectAsRecorded(Storage& storage, const QString& programDir, const QDate& today, bool includeRetired) {
+    QStringList unreadable;
+    VehicleLife life;
+    VoidedCosts voids;
+    // Without them a sold vehicle or a voided entry shows up again; that is said, not hidden.
+    try {
+        life = VehicleLife::load(storage);
+    } catch (const RecordFileError&) {
+        unreadable.append(QLatin1String(VehicleLife::kFileName));
+    }
+    try {
+        voids = VoidedCosts::load(storage);
+    } catch (const RecordFileError&) {
+        unreadable.append(QLatin1String(VoidedCosts::kFileName));
+    }
     Filters filters;
     filters.includeRetired = includeRetired;
-    return collect(storage, programDir, today, filters);
+    filters.retired = [&life](RecordId cardId) { return life.isRetired(cardId); };
+    filters.voided = [&voids](int year, RecordId entryId) { return voids.isVoided(year, entryId); };
+    Situation s = collect(storage, programDir, today, filters);
+    s.unreadable += unreadable;
+    return s;
 }
 
 QString dateText(const Item& item) {

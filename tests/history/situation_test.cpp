@@ -3,7 +3,9 @@
 #include "support/pdf_reader.h"
 #include "support/test_registry.h"
 
+#include "costs/voided_costs.h"
 #include "history/situation.h"
+#include "history/vehicle_life.h"
 #include "maintenance/maintenance_plan.h"
 #include "storage/file_storage.h"
 #include "storage/storage.h"
@@ -50,9 +52,10 @@ fixtures::DatedCost unpaid(const QString& date, const QString& amount, const QSt
 }
 
 // Three cards: one with deadlines passed, within and beyond the 7 days and an unreadable one,
-// one with a maintenance item due, one more with a deadline passed; unpaid entries over two
-// years, one of a plate no card holds, and a paid one.
-void writeFleet(const QString& dir) {
+// one with a maintenance item due, one sold with a deadline passed; unpaid entries over two
+// years, one of a plate no card holds, one voided, and a paid one.
+void writeFleet(AppHarness& app) {
+    const QString dir = app.dir();
     fixtures::writeVehicles(dir, {card("AB123CD", {{F::ScadBollo, "05/12/2026"},
                                                    {F::ScadRevisione, "17/12/2026"},
                                                    {F::ScadAssicurazione, "18/12/2026"},
@@ -69,9 +72,15 @@ void writeFleet(const QString& dir) {
                                unpaid("05/05/2025", "30", "RT000XX", "Bollo", "ACI")});
     fixtures::writeDatedCosts(FileStorage::costYearPath(dir, 2026),
                               {unpaid("02/01/2026", "0,2", "EF456GH", "Tagliando", "Officina"),
-                               unpaid("03/03/2026", "12,3456", "AB123CD", "Tagliando", "Officina")});
+                               unpaid("03/03/2026", "12,3456", "AB123CD", "Tagliando", "Officina"),
+                               unpaid("04/03/2026", "99", "AB123CD", "Tagliando", "Officina")});
+    VehicleLife::record(app.context().stores(), {3, QStringLiteral("RT000XX"), VehicleState::Kind::Sold,
+                                                 QDate(2026, 6, 1), QStringLiteral("Ceduto al concessionario")});
+    VoidedCosts::record(app.context().stores(), {2026, 3, QStringLiteral("AB123CD"), true,
+                                                 QStringLiteral("Registrato due volte"), QDate(2026, 3, 5)});
 }
 
+// With the sold vehicle; the voided entry is never listed.
 const QStringList kAllRows{
     "Scadenza | RT000XX | Fiat Ducato | Bollo | 01/12/2026 | scaduta da 9 giorni | ",
     "Scadenza | AB123CD | Fiat Ducato | Bollo | 05/12/2026 | scaduta da 5 giorni | ",
@@ -83,6 +92,12 @@ const QStringList kAllRows{
     "Da saldare | EF456GH | Fiat Panda | Tagliando | 02/01/2026 | a Officina | 0,2",
     "Da saldare | AB123CD | Fiat Panda | Tagliando | 03/03/2026 | a Officina | 12,3456",
 };
+
+const QStringList kRows = [] {
+    QStringList rows = kAllRows;
+    rows.removeIf([](const QString& row) { return row.contains(QStringLiteral("RT000XX")); });
+    return rows;
+}();
 
 QStringList tableRows(const QTableView* table) {
     QStringList rows;
@@ -132,18 +147,25 @@ class SituationTest : public QObject {
     Q_OBJECT
 private slots:
     // Due first, soonest first, then what is owed, oldest first; each plate's totals and the
-    // fleet's add up to the ten-thousandth the entries hold.
+    // fleet's add up to the ten-thousandth the entries hold. The sold vehicle comes back, with
+    // what it owes, only when asked for; the voided entry never.
     void screen_listsDueAndUnpaidWithTotals() {
         AppHarness app;
-        writeFleet(app.dir());
+        writeFleet(app);
         QVERIFY(openSituation(app));
-        QCOMPARE(tableRows(grid(app)), kAllRows);
-        const QStringList totals{
+        QCOMPARE(tableRows(grid(app)), kRows);
+        QStringList totals{
             "AB123CD | Fiat Ducato | 2 | 2 | 112,85",
             "EF456GH | Fiat Ducato | 1 | 1 | 0,20",
-            "RT000XX | Fiat Ducato | 1 | 1 | 30,00",
             "ZZ999ZZ | Fiat Panda | 0 | 1 | 0,10",
         };
+        QCOMPARE(tableRows(grid(app, "grdTotali")), totals);
+        QCOMPARE(app.control<QLabel>(kScreen, QStringLiteral("lblTotale"))->text(),
+                 QStringLiteral("Totale: 3 scadenze e manutenzioni, 4 pagamenti da saldare per € 113,15"));
+
+        AppHarness::click(app.control(kScreen, QStringLiteral("chkVenduti")));
+        QCOMPARE(tableRows(grid(app)), kAllRows);
+        totals.insert(2, QStringLiteral("RT000XX | Fiat Ducato | 1 | 1 | 30,00"));
         QCOMPARE(tableRows(grid(app, "grdTotali")), totals);
         QCOMPARE(app.control<QLabel>(kScreen, QStringLiteral("lblTotale"))->text(),
                  QStringLiteral("Totale: 4 scadenze e manutenzioni, 5 pagamenti da saldare per € 143,15"));
@@ -157,16 +179,15 @@ private slots:
         QTest::addColumn<int>("clicks");
         QTest::addColumn<int>("shown");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("plate") << 1 << 1 << 1 << QStringList{"AB123CD", "AB123CD", "AB123CD", "AB123CD", "EF456GH",
-                                                             "EF456GH", "RT000XX", "RT000XX", "ZZ999ZZ"};
+        QTest::newRow("plate") << 1 << 1 << 1 << QStringList{"AB123CD", "AB123CD", "AB123CD", "AB123CD",
+                                                             "EF456GH", "EF456GH", "ZZ999ZZ"};
         QTest::newRow("date, newest first")
-            << 4 << 2 << 4 << QStringList{"20/12/2026", "17/12/2026", "05/12/2026", "01/12/2026", "03/03/2026",
-                                          "02/01/2026", "05/05/2025", "10/03/2025", "01/02/2025"};
-        QTest::newRow("amount, as numbers")
-            << 6 << 2 << 6 << QStringList{"100,5", "30", "12,3456", "0,2", "0,1", "", "", "", ""};
+            << 4 << 2 << 4 << QStringList{"20/12/2026", "17/12/2026", "05/12/2026", "03/03/2026",
+                                          "02/01/2026", "10/03/2025", "01/02/2025"};
+        QTest::newRow("amount, as numbers") << 6 << 2 << 6 << QStringList{"100,5", "12,3456", "0,2", "0,1", "", "", ""};
         QTest::newRow("kind, owed first")
-            << 0 << 2 << 0 << QStringList{"Da saldare",   "Da saldare", "Da saldare", "Da saldare", "Da saldare",
-                                          "Manutenzione", "Scadenza",   "Scadenza",   "Scadenza"};
+            << 0 << 2 << 0 << QStringList{"Da saldare",   "Da saldare", "Da saldare", "Da saldare",
+                                          "Manutenzione", "Scadenza",   "Scadenza"};
     }
     void screen_sortsByColumn() {
         QFETCH(int, column);
@@ -174,7 +195,7 @@ private slots:
         QFETCH(int, shown);
         QFETCH(QStringList, expected);
         AppHarness app;
-        writeFleet(app.dir());
+        writeFleet(app);
         QVERIFY(openSituation(app));
         QTableView* table = grid(app);
         QHeaderView* header = table->horizontalHeader();
@@ -192,16 +213,16 @@ private slots:
         QTest::addColumn<bool>("byReturn");
         QTest::addColumn<QString>("area");
         QTest::addColumn<QStringList>("shown"); // control=value on the area
-        QTest::newRow("deadline, double-click")
-            << "grdSituazione"
-            << "Scadenza | RT000XX" << false << "frmAutoparco" << QStringList{"txtTarga=RT000XX", "lblPosizione=3"};
+        QTest::newRow("deadline, double-click") << "grdSituazione"
+                                                << "Scadenza | AB123CD | Fiat Ducato | Revisione" << false
+                                                << "frmAutoparco" << QStringList{"txtTarga=AB123CD", "lblPosizione=1"};
         QTest::newRow("maintenance, Return")
             << "grdSituazione"
             << "Manutenzione | EF456GH" << true << "frmAutoparco" << QStringList{"txtTarga=EF456GH", "lblPosizione=2"};
         QTest::newRow("unpaid, double-click")
             << "grdSituazione"
-            << "Da saldare | RT000XX" << false << "frmCosti"
-            << QStringList{"lblAnno=2025", "lblPosizione=4", "txtTarga=RT000XX", "txtImporto=30"};
+            << "Da saldare | ZZ999ZZ" << false << "frmCosti"
+            << QStringList{"lblAnno=2025", "lblPosizione=3", "txtTarga=ZZ999ZZ", "txtImporto=0,1"};
         QTest::newRow("unpaid, Return") << "grdSituazione"
                                         << "Da saldare | AB123CD | Fiat Panda | Tagliando" << true << "frmCosti"
                                         << QStringList{"lblAnno=2026", "lblPosizione=2", "txtImporto=12,3456"};
@@ -216,7 +237,7 @@ private slots:
         QFETCH(QString, area);
         QFETCH(QStringList, shown);
         AppHarness app;
-        writeFleet(app.dir());
+        writeFleet(app);
         QVERIFY(openSituation(app));
         QTableView* view = grid(app, table.toLatin1().constData());
         const int r = rowOf(view, row);
@@ -243,7 +264,7 @@ private slots:
     // The printout lists the rows as sorted on screen, then the totals.
     void screen_printsRowsAndTotals() {
         AppHarness app;
-        writeFleet(app.dir());
+        writeFleet(app);
         QVERIFY(openSituation(app));
         AppHarness::click(app.control(kScreen, QStringLiteral("btnStampa")));
         QCOMPARE(app.printing().jobs.size(), 1);
@@ -251,15 +272,15 @@ private slots:
         const QString text = pdf::pages(app.printing().jobs[0].pdf).join(u'\n');
         QVERIFY(text.contains(QStringLiteral("SITUAZIONE: SCADENZE E PAGAMENTI DA SALDARE")) ||
                 text.contains(QStringLiteral("Situazione: scadenze e pagamenti da saldare")));
-        QVERIFY(text.indexOf(QStringLiteral("RT000XX")) < text.indexOf(QStringLiteral("Totali per veicolo")));
+        QVERIFY(text.indexOf(QStringLiteral("ZZ999ZZ")) < text.indexOf(QStringLiteral("Totali per veicolo")));
         QVERIFY(
-            text.contains(QStringLiteral("Totale: 4 scadenze e manutenzioni, 5 pagamenti da saldare per € 143,15")));
+            text.contains(QStringLiteral("Totale: 3 scadenze e manutenzioni, 4 pagamenti da saldare per € 113,15")));
     }
 
     // A vehicle file that cannot be read is told once; what the cost years owe is still listed.
     void screen_unreadableCards_isToldAndTheRestListed() {
         AppHarness app;
-        writeFleet(app.dir());
+        writeFleet(app);
         QFile::remove(FileStorage::vehiclesPath(app.dir()));
         QVERIFY(QDir().mkpath(FileStorage::vehiclesPath(app.dir()))); // a folder where the file should be
         QVERIFY(openSituation(app));
