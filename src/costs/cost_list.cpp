@@ -52,6 +52,10 @@ QString totalOf(const QStringList& rows) {
         if (at >= 0)
             total += cost_rules::readAmount(r.mid(at + kAmountLabel.size())).value_or(0);
     }
+    return totalText(total);
+}
+
+QString totalText(double total) {
     QString text = cost_rules::shortestText(cost_rules::roundHalfUp(total, 2));
     const qsizetype comma = text.indexOf(u',');
     if (comma < 0)

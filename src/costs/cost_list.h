@@ -29,6 +29,8 @@ QString row(QByteArrayView record, qint64 position, const QSet<qint64>& voided);
 // The sum of the amounts that end the rows, as the summary writes its total ("1234,5" shows as
 // "1234,50"); a row whose amount cannot be read, or of a voided entry, adds nothing.
 QString totalOf(const QStringList& rows);
+// A sum in the same form.
+QString totalText(double total);
 
 // Unpaid: the paid flag, trimmed, reads exactly "No".
 bool isUnpaid(QByteArrayView record);

@@ -28,9 +28,9 @@ const char* const kCostsFirst =
 } // namespace
 
 QList<Topic> allTopics() {
-    return {Topic::MainMenu,    Topic::VehicleCard, Topic::VehicleExport, Topic::Deadlines,
-            Topic::Maintenance, Topic::Fuel,        Topic::Costs,         Topic::CostExport,
-            Topic::CostSummary, Topic::Statistics,  Topic::Backup,        Topic::Notices};
+    return {Topic::MainMenu, Topic::VehicleCard, Topic::VehicleExport, Topic::Deadlines,   Topic::Maintenance,
+            Topic::Fuel,     Topic::Costs,       Topic::CostExport,    Topic::CostSummary, Topic::Statistics,
+            Topic::Backup,   Topic::Notices,     Topic::Situation};
 }
 
 QString title(Topic topic) {
@@ -59,6 +59,8 @@ QString title(Topic topic) {
         return QStringLiteral("Registro carburante");
     case Topic::Notices:
         return QStringLiteral("Avvisi delle scadenze a programma chiuso");
+    case Topic::Situation:
+        return QStringLiteral("Situazione: scadenze e pagamenti da saldare");
     }
     return {};
 }
@@ -443,6 +445,25 @@ QString text(Topic topic) {
             "VESTRANO_SMTP_PASSWORD. Il codice di uscita è 0 se è riuscito (anche quando non c'è un servizio di "
             "notifiche: lo dice una riga sullo standard error), 1 se i dati non si possono leggere o la posta non è "
             "partita, con il motivo.",
+        });
+    case Topic::Situation:
+        return paragraphs({
+            "Il pulsante Situazione in basso nella schermata principale mostra in un'unica finestra tutto ciò che "
+            "richiede attenzione: le scadenze delle schede (revisione, tagliando, assicurazione e bollo) già "
+            "superate o entro i prossimi 7 giorni, le manutenzioni del piano scadute o entro il loro preavviso, e "
+            "tutti i costi non ancora saldati di tutti gli anni del registro. La colonna Tipo dice di che cosa si "
+            "tratta: Scadenza, Manutenzione o Da saldare.",
+            "All'apertura l'elenco mostra prima le scadenze e le manutenzioni, dalla più vicina, poi i pagamenti da "
+            "saldare, dal più vecchio. Un clic sul titolo di una colonna ordina l'elenco per quella colonna; un "
+            "secondo clic inverte l'ordine. Le date superate sono in rosso.",
+            "Sotto l'elenco, i Totali per veicolo riportano per ogni targa quante scadenze e manutenzioni ha e "
+            "quanti pagamenti da saldare, con il loro importo; in fondo il totale di tutto il parco. I costi annullati "
+            "non entrano nell'elenco né nei totali. I veicoli venduti o demoliti restano fuori, a meno di mettere "
+            "il segno nella casella Includi i veicoli venduti o demoliti.",
+            "Un doppio clic (o Invio) su una scadenza o una manutenzione apre la scheda del veicolo; su un "
+            "pagamento da saldare apre la schermata dei costi sostenuti in quell'anno, con il costo già caricato, "
+            "pronto da segnare come saldato e salvare. Un doppio clic su una riga dei totali apre la scheda del "
+            "veicolo. Stampa stampa l'elenco nell'ordine mostrato, seguito dai totali.",
         });
     }
     return {};

@@ -24,7 +24,8 @@ enum class Topic {
     CostExport,
     Backup,
     Fuel,
-    Notices
+    Notices,
+    Situation
 };
 
 // Paragraphs are separated by an empty line ("\r\n\r\n").

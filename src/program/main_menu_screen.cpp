@@ -6,6 +6,7 @@
 #include "costs/cost_menu_screen.h"
 #include "help/help_topics.h"
 #include "notify/notice_settings_screen.h"
+#include "program/situation_wiring.h"
 #include "ui/artwork.h"
 #include "ui/picture_menu_keys.h"
 #include "ui/screen_parts.h"
@@ -93,9 +94,14 @@ MainMenuScreen::MainMenuScreen(AppContext& ctx, BackupRunner& backups)
                                                 art::buttonPicture(QSize(110, 26), QStringLiteral("AVVISI")),
                                                 QStringLiteral("Avvisi delle scadenze"));
     connect(notices, &QPushButton::clicked, this, [this] { NoticeSettingsScreen::open(m_ctx, this); });
+    // Everything due and unpaid at a glance, in the same row of quiet buttons.
+    auto* situation = screen_parts::pictureButton(panel, QStringLiteral("btnSituazione"), QRect(390, 650, 150, 26),
+                                                  art::buttonPicture(QSize(150, 26), QStringLiteral("SITUAZIONE")),
+                                                  QStringLiteral("Situazione: scadenze e pagamenti da saldare"));
+    connect(situation, &QPushButton::clicked, this, [this] { openSituation(m_ctx, this); });
     m_firstArea = areaButtons.constFirst();
     reachByKeyboard(QList<QPushButton*>{info, help} + areaButtons +
-                    QList<QPushButton*>{credits, backup, notices, site, exit});
+                    QList<QPushButton*>{credits, backup, notices, situation, site, exit});
 }
 
 void MainMenuScreen::onShow() {

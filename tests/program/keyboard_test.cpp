@@ -186,8 +186,8 @@ private slots:
         QTest::addColumn<QString>("menu");
         QTest::addColumn<Qt::Key>("key");
         QTest::addColumn<QStringList>("walk");
-        const QStringList mainWalk{"btnApp01",  "btnApp02", "btnApp03", "imgCrediti", "btnBackup",
-                                   "btnAvvisi", "imgSito",  "imgEsci",  "imgInfo",    "imgGuida"};
+        const QStringList mainWalk{"btnApp01",      "btnApp02", "btnApp03", "imgCrediti", "btnBackup", "btnAvvisi",
+                                   "btnSituazione", "imgSito",  "imgEsci",  "imgInfo",    "imgGuida"};
         const QStringList deadlineWalk{"btnRevisione", "btnTagliando",    "btnAssicurazione",
                                        "btnBollo",     "btnManutenzioni", "btnEsportaCalendario",
                                        "imgGuida",     "imgEsci",         "btnRevisione"};
