@@ -130,6 +130,7 @@ VehicleCardScreen::VehicleCardScreen(AppContext& ctx)
                    kAppended) {
     setGradient(QColor(0x42, 0x7A, 0xA8));
     QWidget* panel = centredPanel(screen_sizes::kCardPanel);
+    m_panel = panel;
     buildStatusLine(panel, QColor(0x30, 0x30, 0xDD), QStringLiteral("Pronto per registrare una nuova scheda..."));
 
     buildToolbar(panel);
@@ -311,6 +312,7 @@ void VehicleCardScreen::clearCard() {
     m_position->clear();
     m_asLoaded.reset();
     m_fields[F::Tipo]->setFocus();
+    emit cardShown(0, QString());
 }
 
 void VehicleCardScreen::fillFields(const TSchedaVeicolo& card, qint64 position) {
@@ -323,6 +325,7 @@ void VehicleCardScreen::fillFields(const TSchedaVeicolo& card, qint64 position) 
         attachmentLabel(i)->setText(text::trimmed(card.values[i]));
     m_position->setText(QString::number(position));
     m_loaded.remember(position, card.encode());
+    emit cardShown(position, text::trimmed(card[F::Targa]));
 }
 
 TSchedaVeicolo VehicleCardScreen::cardOnScreen() const {
@@ -447,6 +450,7 @@ void VehicleCardScreen::duplicate() {
     m_position->clear();
     m_asLoaded.reset(); // a new card from here
     showPlaceholder();
+    emit cardShown(0, QString());
     m_fields[F::Tipo]->setFocus();
     m_ctx.dialogs->notice(this, NoticeKind::Information, kDuplicated);
 }
