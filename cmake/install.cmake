@@ -48,8 +48,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://www.vestrano.it)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Screen and printouts are laid out for these fonts; Qt's own buttons and dialogs speak Italian.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, fonts-dejavu-core, qt6-translations-l10n")
+# Screen and printouts are laid out for these fonts; Qt's own buttons and dialogs speak Italian; poppler
+# draws the attached PDFs of a vehicle dossier.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, fonts-dejavu-core, qt6-translations-l10n, libpoppler-qt6-3")
 # The notices reach the desktop through its notification daemon; the mail password, its keyring.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "notification-daemon | dunst | xfce4-notifyd, gnome-keyring")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "vehicle fleet manager (gestione parco automezzi)")

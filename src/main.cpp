@@ -18,6 +18,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -34,7 +35,14 @@ data_folder::Resolved dataFolderFor(const command_line::Request& request) {
 
 // Headless: no window, no display needed.
 int runVerb(int argc, char* argv[], const command_line::Request& request, const Clock& clock) {
-    QCoreApplication app(argc, argv);
+    std::unique_ptr<QCoreApplication> app;
+    if (request.verb->draws) {
+        // Fonts come with a GUI application; a scheduled job may have no display, so it draws offscreen.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     desktop_identity::nameApplication();
     formats::applyProcessWide();
     const QString dir = dataFolderFor(request).dir;

@@ -202,6 +202,18 @@ QString text(Topic topic) {
             "l'importazione si può ripetere senza doppioni. La scelta delle colonne viene ricordata per il file "
             "successivo con la stessa intestazione. Si importano al massimo 200 colonne e 50.000 righe per "
             "volta.",
+            "Sotto le note la scheda mostra quanto è costato il veicolo: il costo totale di tutti gli anni del "
+            "registro dei costi, quello dell'anno in corso e il costo al km, cioè i costi sostenuti tra la prima e "
+            "l'ultima lettura del contachilometri divisi per i km percorsi tra le due. I costi seguono la targa "
+            "(spazi e maiuscole non contano); le voci annullate non sono conteggiate.",
+            "Il pulsante Fascicolo... apre il fascicolo del veicolo, da vedere in anteprima, stampare o salvare in "
+            "PDF (Salva PDF...): la scheda con la foto, le quattro scadenze, il piano di manutenzione con gli "
+            "interventi fatti, tutti i costi della targa anno per anno con i totali per causale e per anno, il "
+            "costo al km e il consumo medio di carburante, l'elenco dei documenti allegati. I documenti PDF e le "
+            "immagini allegati vengono aggiunti in fondo come pagine (al massimo 50 pagine per documento); un "
+            "documento danneggiato o protetto da password viene sostituito da una pagina che lo segnala. Per "
+            "preparare i fascicoli di molti veicoli senza aprire il programma: vestrano --fascicolo TARGA "
+            "FILE.pdf.",
         });
     case Topic::Maintenance:
         return paragraphs({

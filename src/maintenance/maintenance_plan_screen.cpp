@@ -13,7 +13,6 @@
 #include "maintenance/odometer_log.h"
 #include "maintenance/plan_item_dialog.h"
 #include "maintenance/plan_rows.h"
-#include "maintenance/ready_items.h"
 #include "maintenance/record_text.h"
 #include "maintenance/service_done_dialog.h"
 #include "maintenance/service_log.h"
@@ -183,26 +182,8 @@ bool MaintenancePlanScreen::reload() {
         fileFailed();
         return false;
     }
-    const QString plate = m_card ? (*m_card)[F::Targa] : QString();
     m_trend = km_projection::trendOf(m_readings);
-
-    // The card's deadlines stand in the plan even before the plan holds them.
-    for (const ready_items::ReadyItem& r : ready_items::all()) {
-        if (r.cardDeadline == CardDeadline::None)
-            continue;
-        if (std::none_of(items.cbegin(), items.cend(),
-                         [&](const MaintenanceItem& i) { return i.cardDeadline == r.cardDeadline; }))
-            items.append(ready_items::makeItem(r, m_cardId, plate));
-    }
-    QList<PlanRow> rows;
-    const QDate today = m_ctx.clock->today();
-    for (const MaintenanceItem& item : items)
-        rows.append({item, dueStateOf(item, m_trend, cardDate(item.cardDeadline), today)});
-    std::stable_sort(rows.begin(), rows.end(), [](const PlanRow& a, const PlanRow& b) {
-        const QDate& x = a.state.effectiveDate;
-        const QDate& y = b.state.effectiveDate;
-        return x.isValid() && (!y.isValid() || x < y);
-    });
+    const QList<PlanRow> rows = planRowsOf(items, m_cardId, m_card ? &*m_card : nullptr, m_trend, m_ctx.clock->today());
     m_plan->setRows(rows);
     m_history->setRows(services);
 

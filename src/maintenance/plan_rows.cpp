@@ -2,8 +2,12 @@
 
 #include "maintenance/due_maintenance.h"
 #include "maintenance/maintenance_texts.h"
+#include "maintenance/ready_items.h"
+#include "maintenance/record_text.h"
 
 #include <QColor>
+
+#include <algorithm>
 
 namespace {
 
@@ -12,6 +16,32 @@ QString dateText(const QDate& date) {
 }
 
 } // namespace
+
+QList<PlanRow> planRowsOf(QList<MaintenanceItem> items, qint64 cardId, const TSchedaVeicolo* card,
+                          const km_projection::Trend& trend, const QDate& today) {
+    const QString plate = card ? (*card)[TSchedaVeicolo::Targa] : QString();
+    // The card's deadlines stand in the plan even before the plan holds them.
+    for (const ready_items::ReadyItem& r : ready_items::all()) {
+        if (r.cardDeadline == CardDeadline::None)
+            continue;
+        if (std::none_of(items.cbegin(), items.cend(),
+                         [&](const MaintenanceItem& i) { return i.cardDeadline == r.cardDeadline; }))
+            items.append(ready_items::makeItem(r, cardId, plate));
+    }
+    const auto cardDate = [card](CardDeadline deadline) {
+        const auto field = card_deadline::field(deadline);
+        return field && card ? record_text::dateOf((*card)[*field]) : QDate();
+    };
+    QList<PlanRow> rows;
+    for (const MaintenanceItem& item : items)
+        rows.append({item, dueStateOf(item, trend, cardDate(item.cardDeadline), today)});
+    std::stable_sort(rows.begin(), rows.end(), [](const PlanRow& a, const PlanRow& b) {
+        const QDate& x = a.state.effectiveDate;
+        const QDate& y = b.state.effectiveDate;
+        return x.isValid() && (!y.isValid() || x < y);
+    });
+    return rows;
+}
 
 void PlanModel::setRows(QList<PlanRow> rows) {
     beginResetModel();

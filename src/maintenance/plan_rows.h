@@ -12,6 +12,11 @@ struct PlanRow {
     DueState state;
 };
 
+// A vehicle's plan as it stands today: its items, and the card's deadlines the plan does not hold
+// yet, soonest due first. `card` is nullptr when the card cannot be read.
+QList<PlanRow> planRowsOf(QList<MaintenanceItem> items, qint64 cardId, const TSchedaVeicolo* card,
+                          const km_projection::Trend& trend, const QDate& today);
+
 // The plan grid of the "Manutenzione" screen: item, interval, last done, next due, what remains.
 class PlanModel : public QAbstractTableModel {
     Q_OBJECT

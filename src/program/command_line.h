@@ -38,6 +38,8 @@ struct HeadlessVerb {
     QString writes = {};
     // Switches only this verb takes, each with its Italian description ("email").
     std::vector<std::pair<QString, QString>> switches = {};
+    // The verb draws pages, which needs fonts: it runs as a GUI application without a window.
+    bool draws = false;
 };
 
 // The verbs the program knows, in the order --help lists them.

@@ -4,6 +4,7 @@
 #include "app/data_folder.h"
 #include "backup/backup_command.h"
 #include "calendar/calendar_export.h"
+#include "history/dossier_file.h"
 #include "import/import_command.h"
 #include "maintenance/due_command.h"
 #include "maintenance/maintenance_import.h"
@@ -77,6 +78,18 @@ const std::vector<HeadlessVerb>& headlessVerbs() {
              return import_command::run(r.dataDir, r.value, r.arguments.value(0), out, errors);
          },
          {QStringLiteral("FILE.csv")}},
+        {QStringLiteral("fascicolo"),
+         QStringLiteral("TARGA"),
+         QStringLiteral("scrive in FILE.pdf il fascicolo del veicolo con la targa TARGA (scheda e foto, scadenze, "
+                        "manutenzione, costi di tutti gli anni, costo al km, consumi e documenti allegati) ed esce"),
+         [](const VerbRequest& r) {
+             QTextStream errors(stderr);
+             return dossier_file::run(r.dataDir, r.value, r.arguments.value(0), r.clock->today(), errors);
+         },
+         {QStringLiteral("FILE.pdf")},
+         QStringLiteral("FILE.pdf"),
+         {},
+         true},
         {QStringLiteral("due"),
          QString(),
          QStringLiteral("scrive le scadenze e le manutenzioni da fare o vicine, una per riga (targa, voce, data, km "

@@ -12,6 +12,7 @@
 #include "login/change_password_screen.h"
 #include "login/password_screen.h"
 #include "program/feature_wiring.h"
+#include "program/history_wiring.h"
 #include "program/main_menu_screen.h"
 #include "program/vehicle_logs_wiring.h"
 #include "ui/area_screen.h"
@@ -43,6 +44,7 @@ Program::Program(AppContext& ctx)
     feature_wiring::wire(ctx, card, costs, deadlineMenu);
 
     wireVehicleLogs(ctx, card, deadlineMenu);
+    wireVehicleHistory(ctx, card);
 
     QObject::connect(login, &PasswordScreen::accepted, mainMenu, [this, &ctx, mainMenu] {
         m_backups->atLogin(mainMenu);

@@ -139,6 +139,7 @@ VehicleCardScreen::VehicleCardScreen(AppContext& ctx)
                    kAppended) {
     setGradient(QColor(0x42, 0x7A, 0xA8));
     QWidget* panel = centredPanel(screen_sizes::kCardPanel);
+    m_panel = panel;
     buildStatusLine(panel, QColor(0x30, 0x30, 0xDD), QStringLiteral("Pronto per registrare una nuova scheda..."));
 
     buildToolbar(panel);
@@ -368,6 +369,7 @@ void VehicleCardScreen::clearCard() {
     m_vinUnread = false;
     showLife({});
     m_fields[F::Tipo]->setFocus();
+    emit cardShown(0, QString());
 }
 
 void VehicleCardScreen::fillFields(const TSchedaVeicolo& card, qint64 position) {
@@ -381,6 +383,7 @@ void VehicleCardScreen::fillFields(const TSchedaVeicolo& card, qint64 position) 
     m_position->setText(QString::number(position));
     m_loaded.remember(position, card.encode());
     showHistoryOf(position, card);
+    emit cardShown(position, text::trimmed(card[F::Targa]));
 }
 
 void VehicleCardScreen::showHistoryOf(qint64 position, const TSchedaVeicolo& card) {
@@ -547,6 +550,7 @@ void VehicleCardScreen::duplicate() {
     m_vinUnread = false;
     showLife({});
     showPlaceholder();
+    emit cardShown(0, QString());
     m_fields[F::Tipo]->setFocus();
     m_ctx.dialogs->notice(this, NoticeKind::Information, kDuplicated);
 }

@@ -46,6 +46,8 @@ public:
     void takeStoredDeadline(qint64 cardId, TSchedaVeicolo::Field field);
 
     QLineEdit* field(int index) const { return m_fields[index]; }
+    // The card's panel, for a strip another feature adds under the notes.
+    QWidget* cardPanel() const { return m_panel; }
     QLabel* attachmentLabel(int index) const { return m_attachments[index - TSchedaVeicolo::kDataFieldCount]; }
 
 signals:
@@ -62,6 +64,8 @@ signals:
     // odometer reading) are added by whoever listens. `before` is the card as it was loaded,
     // nullptr for a new card.
     void cardSaved(qint64 cardId, const TSchedaVeicolo& saved, const TSchedaVeicolo* before);
+    // Another card on screen: a stored one (its id and plate as loaded) or, with id 0, a new one.
+    void cardShown(qint64 cardId, const QString& plate);
 
 protected:
     void onShow() override;
@@ -91,6 +95,7 @@ private:
     // Returns why the full chassis number could not be kept, or an empty text.
     QString keepFullVin(qint64 cardId);
 
+    QWidget* m_panel = nullptr;
     QList<QLineEdit*> m_fields;
     QList<QLabel*> m_attachments;
     PictureBox* m_photo = nullptr;

@@ -1,0 +1,101 @@
+#include "history/dossier_contents.h"
+
+#include "fuel/fuel_log.h"
+#include "maintenance/km_projection.h"
+#include "maintenance/maintenance_plan.h"
+#include "maintenance/odometer_log.h"
+#include "records/cp1252.h"
+#include "records/text_rules.h"
+#include "storage/storage.h"
+#include "ui/artwork.h"
+#include "vehicles/attachment_files.h"
+#include "vehicles/plate_rules.h"
+#include "vehicles/vehicle_photo.h"
+
+namespace dossier_contents {
+
+namespace {
+
+using F = TSchedaVeicolo;
+
+const QString kLogFailed = QStringLiteral("%1 non si può leggere: il fascicolo è fatto senza.");
+
+} // namespace
+
+std::optional<RecordId> findCard(Storage& storage, const QString& plate) {
+    const QString wanted = plate::spelled(plate);
+    if (wanted.isEmpty())
+        return std::nullopt;
+    std::optional<RecordId> found;
+    const std::unique_ptr<RecordStore> vehicles = storage.vehicles(Storage::Open::ReadOnly);
+    vehicles->scan([&](qint64 position, QByteArrayView record) {
+        if (plate::spelled(F::layout().decodeField(record, F::Targa)) == wanted)
+            found = position;
+        return true;
+    });
+    vehicles->close();
+    return found;
+}
+
+Contents gather(Storage& storage, const QString& programDir, RecordId cardId, const QDate& today,
+                const vehicle_costs::IsVoided& isVoided) {
+    Contents c;
+    c.cardId = cardId;
+    c.today = today;
+    {
+        const std::unique_ptr<RecordStore> vehicles = storage.vehicles(Storage::Open::ReadOnly);
+        c.card = F::decode(vehicles->read(cardId));
+        vehicles->close();
+    }
+    for (QString& value : c.card.values)
+        value = text::trimmed(value);
+    c.chassis = c.card[F::Telaio];
+    c.photo = vehicle_photo::read(vehicle_photo::pathFor(programDir, QString::number(cardId)));
+    if (c.photo.isNull())
+        c.photo = art::carPlaceholder(QSize(616, 346)).toImage();
+
+    QList<OdometerReading> readings;
+    try {
+        readings = OdometerLog(programDir).readingsOf(cardId);
+    } catch (const RecordFileError&) {
+        c.problems << kLogFailed.arg(QStringLiteral("Il registro delle letture del contachilometri"));
+    }
+    try {
+        c.plan = planRowsOf(MaintenancePlan(programDir).itemsOf(cardId), cardId, &c.card,
+                            km_projection::trendOf(readings), today);
+    } catch (const RecordFileError&) {
+        c.problems << kLogFailed.arg(QStringLiteral("Il piano di manutenzione"));
+    }
+    try {
+        c.services = ServiceLog(programDir).servicesOf(cardId);
+    } catch (const RecordFileError&) {
+        c.problems << kLogFailed.arg(QStringLiteral("Il registro degli interventi"));
+    }
+    try {
+        c.consumption = vehicle_costs::consumption(FuelLog(programDir).entriesOf(cardId));
+    } catch (const RecordFileError&) {
+        c.problems << kLogFailed.arg(QStringLiteral("Il registro dei rifornimenti"));
+    }
+
+    c.costs = vehicle_costs::collect(storage, c.card[F::Targa], today.year(), isVoided);
+    for (const int year : c.costs.failedYears)
+        c.problems << QStringLiteral("Il registro dei costi del %1 non si può leggere per intero: i totali non "
+                                     "comprendono le voci che non si sono potute leggere.")
+                          .arg(year);
+    c.perKm = vehicle_costs::perKm(c.costs, readings);
+
+    for (int i = 0; i < 3; ++i) {
+        Attachment a;
+        a.name = c.card.values[F::File01 + i];
+        a.description = c.card.values[F::Desc01 + i];
+        if (a.name.isEmpty())
+            continue;
+        const QString path = attachment_files::pathFor(programDir, a.name);
+        a.pages = path.isEmpty() ? attachment_pages::Pages{{}, 0, QStringLiteral("il nome del file non è valido")}
+                                 : attachment_pages::read(path);
+        c.attachments.append(a);
+    }
+    return c;
+}
+
+} // namespace dossier_contents

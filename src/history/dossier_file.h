@@ -1,0 +1,25 @@
+#pragma once
+
+#include "history/vehicle_costs.h"
+#include "reports/report_design.h"
+
+#include <QDate>
+#include <QString>
+
+class QTextStream;
+class Storage;
+
+// The vehicle dossier as a PDF file, from the program and from `vestrano --fascicolo`.
+namespace dossier_file {
+
+// Draws the report into a PDF and writes it whole: a failure leaves any previous file as it was
+// and says why in `error`.
+bool writePdf(const report::Report& report, const QString& path, QString* error);
+
+// `vestrano --fascicolo TARGA FILE.pdf`: 0 written, 1 failed (one line on `errors`), 2 usage.
+int run(Storage& storage, const QString& programDir, const QString& plate, const QString& target, const QDate& today,
+        const vehicle_costs::IsVoided& isVoided, QTextStream& errors);
+int run(const QString& programDir, const QString& plate, const QString& target, const QDate& today,
+        QTextStream& errors);
+
+} // namespace dossier_file
