@@ -182,6 +182,58 @@ private slots:
         }
     }
 
+    void voidDialog_checksReasonAndDate_data() {
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("warning"); // empty: voided
+        const QString badDate = QStringLiteral(
+            "Attenzione: indicare la data dell'annullamento (gg/mm/aaaa); non può essere successiva a oggi.");
+        QTest::newRow("today") << "Doppione"
+                               << "10/12/2026"
+                               << "";
+        QTest::newRow("an earlier day") << "Doppione"
+                                        << "01/01/2020"
+                                        << "";
+        QTest::newRow("blank reason") << "   "
+                                      << "10/12/2026"
+                                      << "Attenzione: indicare il motivo dell'annullamento.";
+        QTest::newRow("tomorrow") << "Doppione"
+                                  << "11/12/2026" << badDate;
+        QTest::newRow("no such day") << "Doppione"
+                                     << "31/11/2026" << badDate;
+        QTest::newRow("not a date") << "Doppione"
+                                    << "ieri" << badDate;
+    }
+    void voidDialog_checksReasonAndDate() {
+        QFETCH(QString, reason);
+        QFETCH(QString, date);
+        QFETCH(QString, warning);
+        AppHarness app;
+        fixtures::writeCosts(app.path(QStringLiteral("2026.eur")),
+                             {entry(QStringLiteral("a"), QStringLiteral("1,00"))});
+        QVERIFY(app.openCostYear(QStringLiteral("2026")));
+        tool(app, "cmdPrimo");
+        tool(app, "cmdAnnullaScheda");
+        QVERIFY(app.screen(kDialog));
+        app.control<QLineEdit>(kDialog, QStringLiteral("txtMotivo"))->setText(reason);
+        app.control<QLineEdit>(kDialog, QStringLiteral("txtData"))->setText(date);
+        AppHarness::click(app.control(kDialog, QStringLiteral("btnAnnullaScheda")));
+        dropClosedDialogs();
+        FileStorage storage(app.dir());
+        const std::optional<CostVoid> voided = VoidedCosts::load(storage).voidOf(2026, 1);
+        QCOMPARE(voided.has_value(), warning.isEmpty());
+        QCOMPARE(shownVoided(app), warning.isEmpty());
+        if (warning.isEmpty()) {
+            QVERIFY(!app.screen(kDialog));
+            QCOMPARE(voided->date, QDate::fromString(date, QStringLiteral("dd/MM/yyyy")));
+            QCOMPARE(voided->plate, QStringLiteral("TGA")); // as the plate field shows it
+        } else {
+            QCOMPARE(app.dialogs().texts(), QStringList{warning});
+            QVERIFY(app.screen(kDialog));
+            app.screen(kDialog)->close();
+        }
+    }
+
     void unsavedEntry_cannotBeVoided() {
         AppHarness app;
         QVERIFY(app.openCostYear(QStringLiteral("2026")));

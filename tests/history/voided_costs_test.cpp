@@ -1,8 +1,11 @@
 #include "support/record_fixtures.h"
+#include "support/required_tool.h"
 #include "support/test_registry.h"
+#include "support/throwaway_postgres.h"
 
 #include "history/voided_costs.h"
 #include "storage/file_storage.h"
+#include "storage/pg_storage.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,6 +26,21 @@ CostVoid change(int year, RecordId id, bool voided, const QString& reason = QStr
     return c;
 }
 
+void addLastRecordRows(const QString& backend) {
+    const auto newRow = [&backend](const char* name) -> QTestData& {
+        return QTest::addRow("%s: %s", qPrintable(backend), name) << backend;
+    };
+    newRow("voided") << QList<CostVoid>{change(2026, 5, true)} << true << "Doppione";
+    newRow("restored") << QList<CostVoid>{change(2026, 5, true), change(2026, 5, false)} << false << "";
+    newRow("voided again, the later reason")
+        << QList<CostVoid>{change(2026, 5, true), change(2026, 5, false), change(2026, 5, true, "Importo errato")}
+        << true << "Importo errato";
+    newRow("the same number in another year is another entry") << QList<CostVoid>{change(2025, 5, true)} << false << "";
+    newRow("another entry of the year") << QList<CostVoid>{change(2026, 6, true)} << false << "";
+    newRow("restoring another entry leaves this one voided")
+        << QList<CostVoid>{change(2026, 5, true), change(2026, 6, true), change(2026, 6, false)} << true << "Doppione";
+}
+
 } // namespace
 
 class VoidedCostsTest : public QObject {
@@ -33,28 +51,29 @@ private slots:
         QVERIFY(data_files::kindOf(QLatin1String(VoidedCosts::kFileName)).has_value());
     }
 
+    // The same on both backends: a folder's file, a database's table.
     void lastRecordWins_data() {
+        QTest::addColumn<QString>("backend");
         QTest::addColumn<QList<CostVoid>>("changes");
         QTest::addColumn<bool>("voided");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("voided") << QList<CostVoid>{change(2026, 5, true)} << true << "Doppione";
-        QTest::newRow("restored") << QList<CostVoid>{change(2026, 5, true), change(2026, 5, false)} << false << "";
-        QTest::newRow("voided again, the later reason")
-            << QList<CostVoid>{change(2026, 5, true), change(2026, 5, false), change(2026, 5, true, "Importo errato")}
-            << true << "Importo errato";
-        QTest::newRow("the same number in another year is another entry")
-            << QList<CostVoid>{change(2025, 5, true)} << false << "";
-        QTest::newRow("another entry of the year") << QList<CostVoid>{change(2026, 6, true)} << false << "";
-        QTest::newRow("restoring another entry leaves this one voided")
-            << QList<CostVoid>{change(2026, 5, true), change(2026, 6, true), change(2026, 6, false)} << true
-            << "Doppione";
+        for (const char* backend : {"files", "postgresql"})
+            addLastRecordRows(QString::fromLatin1(backend));
     }
     void lastRecordWins() {
+        QFETCH(QString, backend);
         QFETCH(QList<CostVoid>, changes);
         QFETCH(bool, voided);
         QFETCH(QString, reason);
         QTemporaryDir dir;
-        FileStorage storage(dir.path() + u'/');
+        std::unique_ptr<Storage> kept;
+        if (backend == QLatin1String("files")) {
+            kept = std::make_unique<FileStorage>(dir.path() + u'/');
+        } else {
+            VESTRANO_REQUIRE_POSTGRES();
+            kept = std::make_unique<PgStorage>(ThrowAwayPostgres::instance().freshDatabase());
+        }
+        Storage& storage = *kept;
         for (const CostVoid& c : changes)
             VoidedCosts::record(storage, c);
 
@@ -68,8 +87,9 @@ private slots:
             QCOMPARE(v.date, QDate(2026, 3, 4));
             QCOMPARE(v.plate, QStringLiteral("AB123CD"));
         }
-        QCOMPARE(QFile(dir.filePath(QLatin1String(VoidedCosts::kFileName))).size(),
-                 qint64(changes.size()) * VoidedCosts::layout().recordSize());
+        auto stored = storage.records(QLatin1String(VoidedCosts::kFileName), VoidedCosts::layout(),
+                                      Storage::Open::ReadOnly);
+        QCOMPARE(stored->count(), qint64(changes.size()));
     }
 
     void missingFile_nothingVoidedNothingCreated() {
