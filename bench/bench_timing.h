@@ -39,8 +39,7 @@ inline double cpuMs() {
 }
 
 // The median wall time, as medianMs gives it, and the median processor time into `cpu`.
-inline double measure(double& cpu, int runs, const std::function<void()>& prepare,
-                      const std::function<void()>& timed) {
+inline double measure(double& cpu, int runs, const std::function<void()>& prepare, const std::function<void()>& timed) {
     std::vector<double> cpus;
     double started = 0;
     const double wall = medianMs(runs, prepare, [&] {

@@ -121,8 +121,9 @@ int main(int argc, char* argv[]) {
     const Figure fileScan = time(kRuns, {}, [&] { fullScan(*fileStore); });
     const Figure fileParallel = time(kRuns, {}, [&] { parallelScan(*fileStore); });
     const Figure dbUncached = time(kRuns, {}, [&] { fullScan(uncached); });
-    const Figure dbCold = time(kRuns, [&] { fresh = std::make_unique<PgStorage>(url); },
-                               [&] { fullScan(*fresh->costYear(kYear, Storage::Open::ReadOnly)); });
+    const Figure dbCold = time(
+        kRuns, [&] { fresh = std::make_unique<PgStorage>(url); },
+        [&] { fullScan(*fresh->costYear(kYear, Storage::Open::ReadOnly)); });
     const Figure dbWarm = time(kRuns, {}, [&] { fullScan(*dbStore); });
     const Figure dbWarmParallel = time(kRuns, {}, [&] { parallelScan(*dbStore); });
     const Figure dbChanged = time(kRuns, changeSome, [&] { fullScan(*dbStore); });

@@ -208,8 +208,8 @@ void PgConnection::copyOut(const char* sql, const std::function<void(const char*
 
 PgConnection::Transaction::Transaction(PgConnection& connection, Kind kind)
     : m_connection(connection), m_level(connection.m_depth) {
-    const QByteArray begin =
-        kind == Kind::Snapshot ? QByteArray("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY") : QByteArray("BEGIN");
+    const QByteArray begin = kind == Kind::Snapshot ? QByteArray("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY")
+                                                    : QByteArray("BEGIN");
     m_connection.exec(m_level == 0 ? begin : "SAVEPOINT s" + QByteArray::number(m_level));
     ++m_connection.m_depth;
 }

@@ -14,6 +14,7 @@ struct PgRecordCache {
     // empty when nothing is kept.
     QByteArray snapshot;
     qint64 snapshotXmin = 0;
+    qint64 removals = 0; // the table's count of removing statements in that snapshot
     quint64 lastUse = 0;
 
     bool warm() const { return !snapshot.isEmpty(); }

@@ -27,19 +27,29 @@ QByteArray stepOne() {
 }
 
 // Every write stamps its rows with its transaction, so that a copy that keeps the records of its
-// last scan fetches only the rows its snapshot did not see. A trigger, not our statements, stamps
-// them: rows other tools write are seen as well.
+// last scan fetches only the rows its snapshot did not see; a row removed or renumbered (a restore,
+// another tool) is counted in kRemovals, and such a copy reads everything again. Triggers, not our
+// statements, do both: what other tools write is seen as well.
 QByteArray changeTracking(const QByteArray& table) {
-    const QByteArray key = table == kCosts ? "registro, cambio" : "cambio";
+    const QByteArray index = table == kCosts ? "registro, cambio" : "cambio";
+    const QByteArray key = table == kCosts ? "registro, numero" : "numero";
     return "ALTER TABLE " + table + " ADD COLUMN IF NOT EXISTS cambio bigint NOT NULL DEFAULT 0;\n" +
-           "CREATE INDEX IF NOT EXISTS " + table + "_cambio ON " + table + " (" + key + ");\n" +
+           "CREATE INDEX IF NOT EXISTS " + table + "_cambio ON " + table + " (" + index + ");\n" +
            "DROP TRIGGER IF EXISTS cambio ON " + table + ";\n" + "CREATE TRIGGER cambio BEFORE INSERT OR UPDATE ON " +
-           table + " FOR EACH ROW EXECUTE FUNCTION vestrano_cambio();\n";
+           table + " FOR EACH ROW EXECUTE FUNCTION vestrano_cambio();\n" + "DROP TRIGGER IF EXISTS rimozione ON " +
+           table + ";\n" + "CREATE TRIGGER rimozione AFTER DELETE OR TRUNCATE OR UPDATE OF " + key + " ON " + table +
+           " FOR EACH STATEMENT EXECUTE FUNCTION vestrano_rimozione();\n";
 }
 
 QByteArray stepTwo(PgConnection& connection) {
-    QByteArray sql = "CREATE OR REPLACE FUNCTION vestrano_cambio() RETURNS trigger LANGUAGE plpgsql AS "
-                     "$$BEGIN NEW.cambio := pg_current_xact_id()::text::bigint; RETURN NEW; END$$;\n";
+    QByteArray sql = QByteArray("CREATE TABLE IF NOT EXISTS ") + kRemovals +
+                     " (tabella text PRIMARY KEY, volte bigint NOT NULL DEFAULT 0);\n"
+                     "CREATE OR REPLACE FUNCTION vestrano_cambio() RETURNS trigger LANGUAGE plpgsql AS "
+                     "$$BEGIN NEW.cambio := pg_current_xact_id()::text::bigint; RETURN NEW; END$$;\n"
+                     "CREATE OR REPLACE FUNCTION vestrano_rimozione() RETURNS trigger LANGUAGE plpgsql AS "
+                     "$$BEGIN INSERT INTO " +
+                     kRemovals + " VALUES (TG_TABLE_NAME, 1) ON CONFLICT (tabella) DO UPDATE SET volte = " + kRemovals +
+                     ".volte + 1; RETURN NULL; END$$;\n";
     const PgResult tables = connection.exec("SELECT tablename FROM pg_tables WHERE schemaname = current_schema() AND "
                                             "(tablename IN ('veicoli', 'costi') OR tablename LIKE 'file\\_%')");
     for (int i = 0; i < tables.rows(); ++i)

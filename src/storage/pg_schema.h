@@ -19,6 +19,8 @@ inline constexpr const char* kPhotos = "foto";
 inline constexpr const char* kDocuments = "documenti";
 // Which stores exist (a cost year may exist and be empty, as its file may).
 inline constexpr const char* kStores = "archivi";
+// How many statements removed or renumbered rows of each record table.
+inline constexpr const char* kRemovals = "rimozioni";
 
 QByteArray columnName(const char* field);
 // The table a later record file is kept in: its name, lower case, other characters as '_'.

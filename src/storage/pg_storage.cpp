@@ -169,14 +169,6 @@ void PgRecordStore::copyRows(qint64 first, qint64 last, const std::function<bool
         missing(expected);
 }
 
-qint64 PgRecordStore::firstHole() const {
-    // The first row not at its place in number order stands where the missing one should.
-    return m_connection
-        ->exec("SELECT place FROM (SELECT numero, row_number() OVER (ORDER BY numero) AS place FROM " + m_table +
-               where() + ") AS r WHERE numero <> place ORDER BY place LIMIT 1")
-        .number(0, 0);
-}
-
 bool PgRecordStore::refresh() {
     // Inside another transaction the snapshot would be that one's: read afresh.
     if (!m_cache || m_connection->inTransaction())
@@ -186,17 +178,17 @@ bool PgRecordStore::refresh() {
     try {
         PgConnection::Transaction transaction(*m_connection, PgConnection::Transaction::Kind::Snapshot);
         const PgResult now = m_connection->exec(
-            "SELECT pg_current_snapshot()::text, pg_snapshot_xmin(pg_current_snapshot())::text, "
-            "coalesce(max(numero), 0), count(*) FROM " +
-            m_table + where());
+            "SELECT pg_current_snapshot()::text, pg_snapshot_xmin(pg_current_snapshot())::text, (SELECT "
+            "coalesce(max(numero), 0) FROM " +
+                m_table + where() + "), (SELECT coalesce(max(volte), 0) FROM " + pg_schema::kRemovals +
+                " WHERE tabella = $1)",
+            {m_table});
         const QByteArray snapshot = now.value(0, 0);
         const qint64 count = now.number(0, 2);
-        // Numbers are unique and positive: as many rows as the highest number means no hole.
-        if (now.number(0, 3) != count)
-            missing(firstHole());
+        const qint64 removals = now.number(0, 3);
         const qint64 kept = cache.records.size() / size;
-        if (!cache.warm() || count < kept) {
-            // Nothing kept, or rows gone (a restore): everything afresh.
+        if (!cache.warm() || count < kept || removals != cache.removals) {
+            // Nothing kept, or rows gone or moved (a restore, another tool): everything afresh.
             cache.drop();
             cache.records.resize(count * size);
             qint64 expected = 1;
@@ -232,6 +224,7 @@ bool PgRecordStore::refresh() {
         transaction.commit();
         cache.snapshot = snapshot;
         cache.snapshotXmin = now.number(0, 1);
+        cache.removals = removals;
     } catch (...) {
         cache.drop();
         throw;
@@ -256,7 +249,8 @@ void PgRecordStore::readRecords(qint64 first, int n, QByteArray& block) {
     }
     if (first < 1 || (first + n - 1) * size > m_cache->records.size())
         missing(std::max<qint64>(first, m_cache->records.size() / size + 1));
-    block = m_cache->records.mid((first - 1) * size, n * size);
+    block.resize(qsizetype(n) * size);
+    std::memcpy(block.data(), m_cache->records.constData() + (first - 1) * size, std::size_t(n * size));
 }
 
 void PgRecordStore::scan(const std::function<bool(qint64, QByteArrayView)>& visit) {

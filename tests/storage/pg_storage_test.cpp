@@ -136,10 +136,11 @@ private slots:
             PgStorage storage(m_url);
             storage.vehicles()->append(card(QStringLiteral("AA000AA")));
             storage.records(QStringLiteral("Rifornimenti.dat"), record_layouts::cost());
-            storage.connection().execScript("DROP TRIGGER cambio ON veicoli; ALTER TABLE veicoli DROP COLUMN cambio;"
-                                            "DROP TRIGGER cambio ON file_rifornimenti_dat;"
-                                            "ALTER TABLE file_rifornimenti_dat DROP COLUMN cambio;"
-                                            "UPDATE versione_schema SET versione = 1");
+            storage.connection().execScript(
+                "DROP TRIGGER cambio ON veicoli; ALTER TABLE veicoli DROP COLUMN cambio;"
+                "DROP TRIGGER cambio ON file_rifornimenti_dat; DROP TRIGGER rimozione ON veicoli;"
+                "ALTER TABLE file_rifornimenti_dat DROP COLUMN cambio;"
+                "UPDATE versione_schema SET versione = 1");
         }
         PgStorage storage(m_url);
         QCOMPARE(storage.connection().exec("SELECT max(versione) FROM versione_schema").number(0, 0),
@@ -147,8 +148,7 @@ private slots:
         QCOMPARE(platesByScan(storage), QStringList{"1 AA000AA"});
         PgStorage(m_url).vehicles()->update(1, card(QStringLiteral("BB111BB")));
         QCOMPARE(platesByScan(storage), QStringList{"1 BB111BB"});
-        QCOMPARE(storage.connection().exec("SELECT count(*) FROM pg_trigger WHERE tgname = 'cambio'").number(0, 0),
-                 3);
+        QCOMPARE(storage.connection().exec("SELECT count(*) FROM pg_trigger WHERE tgname = 'cambio'").number(0, 0), 3);
     }
 
     // The other copy's save raises the row's version; the first copy's check sees the change.
