@@ -72,9 +72,7 @@ void CostListScreen::handOver() {
     RowHandOver how;
     how.open = [this] { return openYear(); };
     how.rowOf = [](QByteArrayView record) { return cost_list::row(record); };
-    how.handOver = [this](qint64 position, QByteArrayView record) {
-        emit entryChosen(TSchedaCosto::decode(record), position);
-    };
+    how.handOver = [this](RecordId id, QByteArrayView record) { emit entryChosen(TSchedaCosto::decode(record), id); };
     handOverByRow(this, *m_list, how);
 }
 

@@ -8,12 +8,12 @@
 
 void forEachRecordOfRow(RecordSource& file, const QString& selectedRow,
                         const std::function<QString(QByteArrayView)>& rowOf,
-                        const std::function<void(qint64, QByteArrayView)>& handOver) {
+                        const std::function<void(RecordId, QByteArrayView)>& handOver) {
     const QStringView wanted = fixed_width::trimmed(selectedRow);
-    file.scan([&](qint64 position, QByteArrayView record) {
+    file.scan([&](RecordId id, QByteArrayView record) {
         const QString row = rowOf(record);
         if (fixed_width::trimmed(row) == wanted)
-            handOver(position, record);
+            handOver(id, record);
         return true;
     });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/record_store.h"
+
 #include <QByteArrayView>
 #include <QString>
 
@@ -7,8 +9,6 @@
 #include <memory>
 
 class QWidget;
-class RecordSource;
-class RecordStore;
 class ResultList;
 
 // Hand-over by row. A list shows text rows only, so a double-clicked row is traced back to its
@@ -21,14 +21,14 @@ class ResultList;
 //         handOverByRow(this, *m_list, {
 //             .open = [this] { return m_ctx.stores().vehicles(); },
 //             .rowOf = [](QByteArrayView record) { return searchRow(record); },
-//             .handOver = [this](qint64 position, QByteArrayView record) { ...write into the opener... },
+//             .handOver = [this](RecordId id, QByteArrayView record) { ...write into the opener... },
 //             .afterClose = [this] { ...what must wait for the file to be closed... },
 //         });
 //     });
 struct RowHandOver {
     std::function<std::unique_ptr<RecordStore>()> open;
     std::function<QString(QByteArrayView record)> rowOf;
-    std::function<void(qint64 position, QByteArrayView record)> handOver;
+    std::function<void(RecordId id, QByteArrayView record)> handOver;
     std::function<void()> afterClose; // optional; runs only when the scan got through
 };
 
@@ -41,4 +41,4 @@ void handOverByRow(QWidget* screen, const ResultList& list, const RowHandOver& h
 // The scan alone. Throws RecordFileError.
 void forEachRecordOfRow(RecordSource& file, const QString& selectedRow,
                         const std::function<QString(QByteArrayView record)>& rowOf,
-                        const std::function<void(qint64 position, QByteArrayView record)>& handOver);
+                        const std::function<void(RecordId id, QByteArrayView record)>& handOver);
