@@ -169,9 +169,13 @@ void PgRecordStore::copyRows(qint64 first, qint64 last, const std::function<bool
         missing(expected);
 }
 
+bool PgRecordStore::usesCache() const {
+    // Inside another transaction the kept records may be older than what it wrote: read afresh.
+    return m_cache && !m_connection->inTransaction();
+}
+
 bool PgRecordStore::refresh() {
-    // Inside another transaction the snapshot would be that one's: read afresh.
-    if (!m_cache || m_connection->inTransaction())
+    if (!usesCache())
         return false;
     PgRecordCache& cache = *m_cache;
     const qint64 size = m_layout.recordSize();
@@ -237,7 +241,7 @@ void PgRecordStore::readRecords(qint64 first, int n, QByteArray& block) {
     const qint64 size = m_layout.recordSize();
     // A scan in blocks looks at the server once, at its first block.
     const bool covered = m_cache && m_cache->warm() && (first + n - 1) * size <= m_cache->records.size();
-    if ((first == 1 || !covered) && !refresh()) {
+    if (!usesCache() || ((first == 1 || !covered) && !refresh())) {
         block.resize(qsizetype(n) * size);
         char* out = block.data();
         copyRows(first, first + n - 1, [&](qint64, QByteArrayView record) {

@@ -40,6 +40,7 @@ private:
     // `place` gives for its number, then handed to `placed`, which may return false to stop.
     void fetch(const QByteArray& condition, const std::function<char*(qint64 numero)>& place,
                const std::function<bool(qint64 numero, QByteArrayView record)>& placed);
+    bool usesCache() const;
     // Brings the cache up to the server's rows now; false when there is no cache to use.
     bool refresh();
     QByteArray fieldsOf(const PgResult& result, int row, int firstColumn) const;
