@@ -51,6 +51,21 @@ bool psql(const QString& url, const QString& sql) {
     return p.waitForFinished(-1) && p.exitCode() == 0;
 }
 
+struct Figure {
+    double wall;
+    double cpu; // ours, or the psql process's: the server's work is in neither
+};
+
+Figure time(int runs, const std::function<void()>& prepare, const std::function<void()>& timed) {
+    Figure f{};
+    f.wall = bench::measure(f.cpu, runs, prepare, timed);
+    return f;
+}
+
+void line(const char* what, const Figure& f, const Figure& file) {
+    std::printf("| %s | %.0f ms | %.0f ms | %.2fx |\n", what, f.wall, f.cpu, f.wall / file.wall);
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -79,28 +94,62 @@ int main(int argc, char* argv[]) {
 
     FileStorage files(folder);
     PgStorage database(url);
+    PgStorage other(url);
     auto fileStore = files.costYear(kYear, Storage::Open::ReadOnly);
     auto dbStore = database.costYear(kYear, Storage::Open::ReadOnly);
     if (fullScan(*fileStore) != fullScan(*dbStore)) {
         std::fprintf(stderr, "the two scans disagree\n");
         return 1;
     }
+    // What a scan read before the records were kept between scans: every row from the server.
+    PgRecordStore uncached(std::make_shared<PgConnection>(url), pg_schema::kCosts, record_layouts::cost(), kYear);
     QByteArray columns;
     for (int i = 0; i < record_layouts::cost().fieldCount(); ++i)
         columns += QByteArray(i ? ", " : "") + pg_schema::columnName(record_layouts::cost().field(i).name);
-    const QString query = QStringLiteral("SELECT numero, %1 FROM costi WHERE registro = %2 ORDER BY numero")
-                              .arg(QString::fromLatin1(columns))
-                              .arg(kYear);
-    const double fileScan = bench::medianMs(kRuns, {}, [&] { fullScan(*fileStore); });
-    const double dbScan = bench::medianMs(kRuns, {}, [&] { fullScan(*dbStore); });
-    const double fileParallel = bench::medianMs(kRuns, {}, [&] { parallelScan(*fileStore); });
-    const double dbParallel = bench::medianMs(kRuns, {}, [&] { parallelScan(*dbStore); });
-    const double psqlScan = bench::medianMs(kRuns, {}, [&] { psql(url, query); });
-    std::printf("| scan of %d entries (median of %d) | file | PostgreSQL | ratio |\n|---|---|---|---|\n", entries,
-                kRuns);
-    std::printf("| scan() in order | %.0f ms | %.0f ms | %.2fx |\n", fileScan, dbScan, dbScan / fileScan);
-    std::printf("| parallel block scan | %.0f ms | %.0f ms | %.2fx |\n", fileParallel, dbParallel,
-                dbParallel / fileParallel);
-    std::printf("| psql, same query, to /dev/null | | %.0f ms | |\n", psqlScan);
+    const QString select = QStringLiteral("SELECT numero, %1 FROM costi WHERE registro = %2 ORDER BY numero")
+                               .arg(QString::fromLatin1(columns))
+                               .arg(kYear);
+    const QString copyOut = QStringLiteral("COPY (%1) TO STDOUT (FORMAT binary)").arg(select);
+    // Another copy changes a few entries between two scans: what a warm scan fetches.
+    int round = 0;
+    const auto changeSome = [&] {
+        other.connection().exec("UPDATE costi SET note = $1 WHERE registro = " + QByteArray::number(kYear) +
+                                    " AND numero % 1000 = 7",
+                                {QByteArray::number(++round)});
+    };
+    std::unique_ptr<PgStorage> fresh;
+    const Figure fileScan = time(kRuns, {}, [&] { fullScan(*fileStore); });
+    const Figure fileParallel = time(kRuns, {}, [&] { parallelScan(*fileStore); });
+    const Figure dbUncached = time(kRuns, {}, [&] { fullScan(uncached); });
+    const Figure dbCold = time(
+        kRuns, [&] { fresh = std::make_unique<PgStorage>(url); },
+        [&] { fullScan(*fresh->costYear(kYear, Storage::Open::ReadOnly)); });
+    const Figure dbWarm = time(kRuns, {}, [&] { fullScan(*dbStore); });
+    const Figure dbWarmParallel = time(kRuns, {}, [&] { parallelScan(*dbStore); });
+    const Figure dbChanged = time(kRuns, changeSome, [&] { fullScan(*dbStore); });
+    const Figure psqlSelect = time(kRuns, {}, [&] { psql(url, select); });
+    const Figure psqlCopy = time(kRuns, {}, [&] { psql(url, copyOut); });
+    QString seen;
+    dbStore->scan([&](qint64 id, QByteArrayView record) {
+        if (id == 7)
+            seen = record_layouts::cost().decodeField(record, record_layouts::cost().indexOf("Note"));
+        return id < 7;
+    });
+    if (seen != QString::number(round)) {
+        std::fprintf(stderr, "the warm scan missed the other copy's changes\n");
+        return 1;
+    }
+    std::printf("\n| scan of %d entries, median of %d | wall | processor (ours / psql's) | vs file scan() |\n"
+                "|---|---|---|---|\n",
+                entries, kRuns);
+    line("file: scan() in order", fileScan, fileScan);
+    line("file: parallel block scan", fileParallel, fileScan);
+    line("PostgreSQL, every row from the server (before)", dbUncached, fileScan);
+    line("PostgreSQL, cold: first scan of a new connection", dbCold, fileScan);
+    line("PostgreSQL, warm: nothing changed since the last scan", dbWarm, fileScan);
+    line("PostgreSQL, warm, parallel block scan", dbWarmParallel, fileScan);
+    line("PostgreSQL, warm, 100 entries changed by another copy", dbChanged, fileScan);
+    line("psql: same SELECT, to /dev/null (process start included)", psqlSelect, fileScan);
+    line("psql: same query as COPY binary TO STDOUT", psqlCopy, fileScan);
     return 0;
 }

@@ -139,30 +139,7 @@ struct Line {
     double sqliteCpu = 0;
 };
 
-// Processor time of this process and of the sqlite3 runs it waited for, in milliseconds: on a
-// machine shared with other work it shows the work done, which the wall clock hides.
-double cpuMs() {
-    timespec self{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &self);
-    rusage children{};
-    getrusage(RUSAGE_CHILDREN, &children);
-    const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
-    return double(self.tv_sec) * 1e3 + double(self.tv_nsec) / 1e6 + ms(children.ru_utime) + ms(children.ru_stime);
-}
-
-// The median wall time, as bench::medianMs gives it, and the median processor time into `cpu`.
-double measure(double& cpu, int runs, const std::function<void()>& prepare, const std::function<void()>& timed) {
-    std::vector<double> cpus;
-    double started = 0;
-    const double wall = medianMs(runs, prepare, [&] {
-        started = cpuMs();
-        timed();
-        cpus.push_back(cpuMs() - started);
-    });
-    std::sort(cpus.begin(), cpus.end());
-    cpu = cpus[cpus.size() / 2];
-    return wall;
-}
+using bench::measure;
 
 void print(const std::vector<Line>& lines, double costRead, double costBlocks, double cardRead, double cardBlocks) {
     std::printf("\n%-50s %11s %11s %9s   %s\n", "operation (rows: program / sqlite3)", "program", "sqlite3", "vs read",

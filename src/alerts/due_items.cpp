@@ -33,13 +33,13 @@ DueList collectDue(RecordSource& file, const QDate& today, const deadlines::Left
     DueList list;
     qint64 lastCard = 0;
     deadlines::scanDeadlines(file, deadlines::kKinds, [&](const deadlines::Deadline& d) {
-        if (!deadlines::isDue(d.date, today) || (leftOut && leftOut(d.position)))
+        if (!deadlines::isDue(d.date, today) || (leftOut && leftOut(d.card)))
             return;
-        if (d.position != lastCard) {
-            lastCard = d.position;
+        if (d.card != lastCard) {
+            lastCard = d.card;
             list.cards.append(d.record.first(leadingSize()));
         }
-        list.items.push_back({d.position, d.kind, d.date, list.cards.size() - leadingSize()});
+        list.items.push_back({d.card, d.kind, d.date, list.cards.size() - leadingSize()});
     });
     std::stable_sort(list.items.begin(), list.items.end(),
                      [](const DueItem& a, const DueItem& b) { return a.date < b.date; });

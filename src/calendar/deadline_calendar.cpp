@@ -38,17 +38,17 @@ QString description(QByteArrayView record) {
 
 } // namespace
 
-QString uid(int position, deadlines::Kind kind) {
+QString uid(RecordId card, deadlines::Kind kind) {
     return QStringLiteral("scheda-%1-%2@vestrano.it")
-        .arg(position)
+        .arg(recordIdText(card))
         .arg(text::lowerAZ(QString::fromLatin1(deadlines::setup(kind).name)));
 }
 
 std::vector<ics::Event> deadlineEvents(RecordSource& vehicles, const deadlines::LeftOut& leftOut) {
     std::vector<ics::Event> events;
     deadlines::scanDeadlines(vehicles, deadlines::kKinds, [&](const deadlines::Deadline& d) {
-        if (!leftOut || !leftOut(d.position))
-            events.push_back({uid(d.position, d.kind), d.date, summary(d.record, d.kind), description(d.record)});
+        if (!leftOut || !leftOut(d.card))
+            events.push_back({uid(d.card, d.kind), d.date, summary(d.record, d.kind), description(d.record)});
     });
     return events;
 }
@@ -64,8 +64,8 @@ std::vector<ics::Event> maintenanceEvents(const QList<DueMaintenanceRow>& rows) 
         QStringList lines{QStringLiteral("Manutenzione: ") + due_maintenance::remainingText(row)};
         if (row.projected)
             lines.append(QStringLiteral("Data stimata dai chilometri percorsi di recente."));
-        events.push_back(
-            {QStringLiteral("manutenzione-%1@vestrano.it").arg(row.itemId), row.dueDate, summary, lines.join(u'\n')});
+        events.push_back({QStringLiteral("manutenzione-%1@vestrano.it").arg(recordIdText(row.itemId)), row.dueDate,
+                          summary, lines.join(u'\n')});
     }
     return events;
 }

@@ -16,9 +16,9 @@ namespace calendar {
 
 inline constexpr const char* kFileName = "Scadenze.ics";
 
-// A card keeps its position in the vehicle file for ever (cards are never deleted or moved),
-// while its plate may be corrected: the position and the kind name the event.
-QString uid(int position, deadlines::Kind kind);
+// A card keeps its id for ever (cards are never deleted or moved, and a move to another backend
+// keeps the numbers), while its plate may be corrected: the id and the kind name the event.
+QString uid(RecordId card, deadlines::Kind kind);
 
 // One event per readable deadline, in file order, but none of the cards `leftOut` names (vehicles
 // sold or scrapped). A card's date stays until the card is given the next one, so a date passed

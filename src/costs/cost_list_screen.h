@@ -1,6 +1,7 @@
 #pragma once
 
 #include "costs/cost_record.h"
+#include "storage/record_store.h"
 #include "ui/dialog_screen.h"
 
 #include <QSet>
@@ -21,7 +22,7 @@ public:
 
 signals:
     // Once for every stored entry that gives the double-clicked row, in file order.
-    void entryChosen(const TSchedaCosto& entry, qint64 position);
+    void entryChosen(const TSchedaCosto& entry, RecordId id);
 
 protected:
     CostListScreen(AppContext& ctx, QWidget* opener, const QString& name, const QString& caption,

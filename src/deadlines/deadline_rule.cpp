@@ -60,12 +60,12 @@ bool isDue(const QDate& deadline, const QDate& today) {
 }
 
 void scanDeadlines(RecordSource& file, std::span<const Kind> kinds, const std::function<void(const Deadline&)>& visit) {
-    file.scan([&](qint64 position, QByteArrayView record) {
+    file.scan([&](RecordId card, QByteArrayView record) {
         for (Kind kind : kinds) {
             bool blank = false;
             const QDate date = readDeadline(field(record, setup(kind).field).view(), blank); // no allocation
             if (date.isValid())
-                visit(Deadline{position, record, kind, date});
+                visit(Deadline{card, record, kind, date});
         }
         return true;
     });

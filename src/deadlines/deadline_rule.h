@@ -1,6 +1,7 @@
 #pragma once
 
 #include "records/parallel_work.h"
+#include "storage/record_store.h"
 #include "vehicles/vehicle_record.h"
 
 #include <QByteArrayView>
@@ -42,7 +43,7 @@ bool isDue(const QDate& deadline, const QDate& today);
 
 // One readable deadline date of one card.
 struct Deadline {
-    qint64 position; // of the card in the vehicle file
+    RecordId card;
     QByteArrayView record;
     Kind kind;
     QDate date;

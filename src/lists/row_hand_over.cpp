@@ -20,7 +20,7 @@ void forEachRecordOfRow(RecordSource& file, const QString& selectedRow,
     file.scan([&](qint64 position, QByteArrayView record) {
         const QString row = rowAt(position, record);
         if (fixed_width::trimmed(row) == wanted)
-            handOver(position, record);
+            handOver(id, record);
         return true;
     });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/record_store.h"
+
 #include <QByteArrayView>
 #include <QString>
 
@@ -7,8 +9,6 @@
 #include <memory>
 
 class QWidget;
-class RecordSource;
-class RecordStore;
 class ResultList;
 
 // Hand-over by row. A list shows text rows only, so a double-clicked row is traced back to its
@@ -21,7 +21,7 @@ class ResultList;
 //         handOverByRow(this, *m_list, {
 //             .open = [this] { return m_ctx.stores().vehicles(); },
 //             .rowOf = [](QByteArrayView record) { return searchRow(record); },
-//             .handOver = [this](qint64 position, QByteArrayView record) { ...write into the opener... },
+//             .handOver = [this](RecordId id, QByteArrayView record) { ...write into the opener... },
 //             .afterClose = [this] { ...what must wait for the file to be closed... },
 //         });
 //     });

@@ -13,9 +13,8 @@ namespace feature_wiring {
 
 void wire(AppContext& ctx, VehicleCardScreen* card, CostScreen* costs, DeadlineMenuScreen* deadlines) {
     QObject::connect(card, &VehicleCardScreen::searchAsked, card, [&ctx, card] {
-        const VehicleSink sink{
-            [card](const TSchedaVeicolo& found, qint64 position) { card->fillFields(found, position); },
-            [card] { card->loadPhoto(); }}; // the photo once the file is closed
+        const VehicleSink sink{[card](const TSchedaVeicolo& found, RecordId id) { card->fillFields(found, id); },
+                               [card] { card->loadPhoto(); }}; // the photo once the file is closed
         (new VehicleSearchScreen(ctx, card, QStringLiteral("autoparco"), sink))->present();
     });
     QObject::connect(card, &VehicleCardScreen::exportAsked, card, [&ctx, card] { vehicle_export::open(ctx, card); });

@@ -206,9 +206,11 @@ void PgConnection::copyOut(const char* sql, const std::function<void(const char*
         PQclear(more);
 }
 
-PgConnection::Transaction::Transaction(PgConnection& connection)
+PgConnection::Transaction::Transaction(PgConnection& connection, Kind kind)
     : m_connection(connection), m_level(connection.m_depth) {
-    m_connection.exec(m_level == 0 ? QByteArray("BEGIN") : "SAVEPOINT s" + QByteArray::number(m_level));
+    const QByteArray begin = kind == Kind::Snapshot ? QByteArray("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY")
+                                                    : QByteArray("BEGIN");
+    m_connection.exec(m_level == 0 ? begin : "SAVEPOINT s" + QByteArray::number(m_level));
     ++m_connection.m_depth;
 }
 

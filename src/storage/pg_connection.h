@@ -64,7 +64,11 @@ public:
     // move of a whole fleet holds one transaction around every store's own.
     class Transaction {
     public:
-        explicit Transaction(PgConnection& connection);
+        enum class Kind {
+            Write,
+            Snapshot, // read only, every statement seeing the database as the first one did
+        };
+        explicit Transaction(PgConnection& connection, Kind kind = Kind::Write);
         ~Transaction();
         void commit();
 
@@ -73,6 +77,8 @@ public:
         int m_level;
         bool m_open = true;
     };
+
+    bool inTransaction() const { return m_depth > 0; }
 
 private:
     void connect();

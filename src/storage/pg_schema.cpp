@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace pg_schema {
 
 namespace {
@@ -21,6 +23,37 @@ QByteArray stepOne() {
            " (nome text PRIMARY KEY, dati bytea NOT NULL, versione bigint NOT NULL DEFAULT 1);\n";
     sql += QByteArray("CREATE TABLE IF NOT EXISTS ") + kStores +
            " (nome text NOT NULL, anno integer NOT NULL DEFAULT 0, PRIMARY KEY (nome, anno));\n";
+    return sql;
+}
+
+// Every write stamps its rows with its transaction, so that a copy that keeps the records of its
+// last scan fetches only the rows its snapshot did not see; a row removed or renumbered (a restore,
+// another tool) is counted in kRemovals, and such a copy reads everything again. Triggers, not our
+// statements, do both: what other tools write is seen as well.
+QByteArray changeTracking(const QByteArray& table) {
+    const QByteArray index = table == kCosts ? "registro, cambio" : "cambio";
+    const QByteArray key = table == kCosts ? "registro, numero" : "numero";
+    return "ALTER TABLE " + table + " ADD COLUMN IF NOT EXISTS cambio bigint NOT NULL DEFAULT 0;\n" +
+           "CREATE INDEX IF NOT EXISTS " + table + "_cambio ON " + table + " (" + index + ");\n" +
+           "DROP TRIGGER IF EXISTS cambio ON " + table + ";\n" + "CREATE TRIGGER cambio BEFORE INSERT OR UPDATE ON " +
+           table + " FOR EACH ROW EXECUTE FUNCTION vestrano_cambio();\n" + "DROP TRIGGER IF EXISTS rimozione ON " +
+           table + ";\n" + "CREATE TRIGGER rimozione AFTER DELETE OR TRUNCATE OR UPDATE OF " + key + " ON " + table +
+           " FOR EACH STATEMENT EXECUTE FUNCTION vestrano_rimozione();\n";
+}
+
+QByteArray stepTwo(PgConnection& connection) {
+    QByteArray sql = QByteArray("CREATE TABLE IF NOT EXISTS ") + kRemovals +
+                     " (tabella text PRIMARY KEY, volte bigint NOT NULL DEFAULT 0);\n"
+                     "CREATE OR REPLACE FUNCTION vestrano_cambio() RETURNS trigger LANGUAGE plpgsql AS "
+                     "$$BEGIN NEW.cambio := pg_current_xact_id()::text::bigint; RETURN NEW; END$$;\n"
+                     "CREATE OR REPLACE FUNCTION vestrano_rimozione() RETURNS trigger LANGUAGE plpgsql AS "
+                     "$$BEGIN INSERT INTO " +
+                     kRemovals + " VALUES (TG_TABLE_NAME, 1) ON CONFLICT (tabella) DO UPDATE SET volte = " + kRemovals +
+                     ".volte + 1; RETURN NULL; END$$;\n";
+    const PgResult tables = connection.exec("SELECT tablename FROM pg_tables WHERE schemaname = current_schema() AND "
+                                            "(tablename IN ('veicoli', 'costi') OR tablename LIKE 'file\\_%')");
+    for (int i = 0; i < tables.rows(); ++i)
+        sql += changeTracking(tables.value(i, 0));
     return sql;
 }
 
@@ -56,9 +89,21 @@ QByteArray createRecordTable(const QByteArray& table, const RecordLayout& layout
     return sql;
 }
 
+void ensureRecordTable(PgConnection& connection, const QByteArray& table, const RecordLayout& layout) {
+    const QList<QByteArray> name = {table};
+    if (!connection.exec("SELECT 1 WHERE to_regclass($1) IS NULL", name).rows())
+        return;
+    PgConnection::Transaction transaction(connection);
+    connection.exec(kUpgradeLock);
+    if (connection.exec("SELECT 1 WHERE to_regclass($1) IS NULL", name).rows())
+        connection.execScript((createRecordTable(table, layout, false) + ";\n" + changeTracking(table)).constData());
+    transaction.commit();
+}
+
 void upgrade(PgConnection& connection) {
     // Each step takes the database from the version before it to its own.
-    const QByteArray steps[] = {stepOne()};
+    using Step = std::function<QByteArray()>;
+    const Step steps[] = {stepOne, [&] { return stepTwo(connection); }};
     static_assert(std::size(steps) == kVersion);
     for (;;) {
         PgConnection::Transaction transaction(connection);
@@ -75,7 +120,7 @@ void upgrade(PgConnection& connection) {
             transaction.commit();
             return;
         }
-        connection.execScript(steps[current].constData());
+        connection.execScript(steps[current]().constData());
         connection.exec("DELETE FROM versione_schema");
         connection.exec("INSERT INTO versione_schema VALUES ($1)", {QByteArray::number(current + 1)});
         transaction.commit();

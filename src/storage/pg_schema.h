@@ -8,16 +8,19 @@ class PgConnection;
 
 // The tables a fleet's database holds, readable with any SQL tool: one table per kind of
 // record, a column per field named after it, the record's number as in the files ("numero",
-// dense from 1), a version per row that every write raises, photos and documents as bytea.
+// dense from 1), a version per row that every write raises, the transaction that last wrote a
+// row ("cambio"), photos and documents as bytea.
 namespace pg_schema {
 
-inline constexpr int kVersion = 1;
+inline constexpr int kVersion = 2;
 inline constexpr const char* kVehicles = "veicoli";
 inline constexpr const char* kCosts = "costi"; // all years, told apart by "registro"
 inline constexpr const char* kPhotos = "foto";
 inline constexpr const char* kDocuments = "documenti";
 // Which stores exist (a cost year may exist and be empty, as its file may).
 inline constexpr const char* kStores = "archivi";
+// How many statements removed or renumbered rows of each record table.
+inline constexpr const char* kRemovals = "rimozioni";
 
 // The column of a record field: its name in lower case, prefixed when a table already has it.
 QByteArray columnName(const char* field);
@@ -25,6 +28,9 @@ QByteArray columnName(const char* field);
 QByteArray tableForFile(const QString& fileName);
 // "CREATE TABLE IF NOT EXISTS ..." for records of `layout`; `perYear` adds the "registro" key.
 QByteArray createRecordTable(const QByteArray& table, const RecordLayout& layout, bool perYear);
+
+// Creates the table of a later record file when it is missing, with what every record table has.
+void ensureRecordTable(PgConnection& connection, const QByteArray& table, const RecordLayout& layout);
 
 // Brings the database to kVersion, one step at a time, each in its own transaction under a lock
 // so that two copies starting at once do not both upgrade. A database newer than this program

@@ -80,8 +80,11 @@ private:
 } // namespace
 
 PgRecordStore::PgRecordStore(std::shared_ptr<PgConnection> connection, QByteArray table, const RecordLayout& layout,
-                             std::optional<int> year)
-    : m_connection(std::move(connection)), m_table(std::move(table)), m_layout(layout), m_year(year) {
+                             std::optional<int> year, std::shared_ptr<PgRecordCaches> caches)
+    : m_connection(std::move(connection)), m_table(std::move(table)), m_layout(layout), m_year(year),
+      m_caches(std::move(caches)) {
+    if (m_caches)
+        m_cache = m_caches->forStore(m_table + ' ' + number(m_year.value_or(0)));
     for (int i = 0; i < layout.fieldCount(); ++i)
         m_columns += (i ? ", " : "") + pg_schema::columnName(layout.field(i).name);
 }
@@ -123,48 +126,149 @@ QList<QByteArray> PgRecordStore::textsOf(QByteArrayView record) const {
     return texts;
 }
 
+void PgRecordStore::fetch(const QByteArray& condition, const std::function<char*(qint64 numero)>& place,
+                          const std::function<bool(qint64 numero, QByteArrayView record)>& placed) {
+    const QByteArray sql = "COPY (SELECT numero, " + m_columns + " FROM " + m_table + where() + condition +
+                           "ORDER BY numero) TO STDOUT (FORMAT binary)";
+    const int size = m_layout.recordSize();
+    bool fetching = true;
+    m_connection->copyOut(sql.constData(), [&](const char* data, int bytes) {
+        CopyRowReader row(data, bytes);
+        int fields = 0;
+        if (!fetching || !row.fieldCount(fields))
+            return;
+        const qint64 numero = row.bigint();
+        char* record = place(numero);
+        std::memset(record, 0, static_cast<std::size_t>(size));
+        for (int i = 0; i < m_layout.fieldCount(); ++i) {
+            const RecordLayout::Field& f = m_layout.field(i);
+            row.text(record + f.offset, f.capacity);
+        }
+        fetching = placed(numero, QByteArrayView(record, size));
+    });
+}
+
 void PgRecordStore::copyRows(qint64 first, qint64 last, const std::function<bool(qint64, QByteArrayView)>& visit) {
-    QByteArray sql = "COPY (SELECT numero, " + m_columns + " FROM " + m_table + where();
+    QByteArray condition;
     if (first > 1)
-        sql += "AND numero >= " + number(first) + " ";
+        condition += "AND numero >= " + number(first) + " ";
     if (last >= 0)
-        sql += "AND numero <= " + number(last) + " ";
-    sql += "ORDER BY numero) TO STDOUT (FORMAT binary)";
+        condition += "AND numero <= " + number(last) + " ";
     QByteArray record(m_layout.recordSize(), '\0');
     qint64 expected = first;
     bool visiting = true;
-    m_connection->copyOut(sql.constData(), [&](const char* data, int size) {
-        CopyRowReader row(data, size);
-        int fields = 0;
-        if (!visiting || !row.fieldCount(fields))
-            return;
-        const qint64 numero = row.bigint();
-        if (numero != expected)
-            missing(expected);
-        ++expected;
-        record.fill('\0');
-        for (int i = 0; i < m_layout.fieldCount(); ++i) {
-            const RecordLayout::Field& f = m_layout.field(i);
-            row.text(record.data() + f.offset, f.capacity);
-        }
-        visiting = visit(numero, record);
-    });
+    fetch(
+        condition, [&](qint64) { return record.data(); },
+        [&](qint64 numero, QByteArrayView fields) {
+            if (numero != expected)
+                missing(expected);
+            ++expected;
+            return visiting = visit(numero, fields);
+        });
     if (visiting && last >= 0 && expected <= last)
         missing(expected);
 }
 
+bool PgRecordStore::usesCache() const {
+    // Inside another transaction the kept records may be older than what it wrote: read afresh.
+    return m_cache && !m_connection->inTransaction();
+}
+
+bool PgRecordStore::refresh() {
+    if (!usesCache())
+        return false;
+    PgRecordCache& cache = *m_cache;
+    const qint64 size = m_layout.recordSize();
+    try {
+        PgConnection::Transaction transaction(*m_connection, PgConnection::Transaction::Kind::Snapshot);
+        const PgResult now = m_connection->exec(
+            "SELECT pg_current_snapshot()::text, pg_snapshot_xmin(pg_current_snapshot())::text, (SELECT "
+            "coalesce(max(numero), 0) FROM " +
+                m_table + where() + "), (SELECT coalesce(max(volte), 0) FROM " + pg_schema::kRemovals +
+                " WHERE tabella = $1)",
+            {m_table});
+        const QByteArray snapshot = now.value(0, 0);
+        const qint64 count = now.number(0, 2);
+        const qint64 removals = now.number(0, 3);
+        const qint64 kept = cache.records.size() / size;
+        if (!cache.warm() || count < kept || removals != cache.removals) {
+            // Nothing kept, or rows gone or moved (a restore, another tool): everything afresh.
+            cache.drop();
+            cache.records.resize(count * size);
+            qint64 expected = 1;
+            fetch(
+                {},
+                [&](qint64 numero) {
+                    if (numero != expected || numero > count)
+                        missing(expected);
+                    return cache.records.data() + (expected++ - 1) * size;
+                },
+                [](qint64, QByteArrayView) { return true; });
+            if (expected <= count)
+                missing(expected);
+        } else {
+            cache.records.resize(count * size);
+            // Rows written by a transaction the last snapshot did not see: changed or added since.
+            const QByteArray changed = "AND cambio >= " + number(cache.snapshotXmin) +
+                                       " AND NOT pg_visible_in_snapshot(cambio::text::xid8, '" + cache.snapshot +
+                                       "'::pg_snapshot) ";
+            qint64 added = 0;
+            fetch(
+                changed,
+                [&](qint64 numero) {
+                    if (numero < 1 || numero > count)
+                        missing(numero);
+                    added += numero > kept;
+                    return cache.records.data() + (numero - 1) * size;
+                },
+                [](qint64, QByteArrayView) { return true; });
+            if (added != count - kept)
+                missing(kept + 1);
+        }
+        transaction.commit();
+        cache.snapshot = snapshot;
+        cache.snapshotXmin = now.number(0, 1);
+        cache.removals = removals;
+    } catch (...) {
+        cache.drop();
+        throw;
+    }
+    m_caches->trim(cache);
+    return true;
+}
+
 void PgRecordStore::readRecords(qint64 first, int n, QByteArray& block) {
-    block.resize(qsizetype(n) * m_layout.recordSize());
-    char* out = block.data();
-    copyRows(first, first + n - 1, [&](qint64, QByteArrayView record) {
-        std::memcpy(out, record.data(), static_cast<std::size_t>(record.size()));
-        out += record.size();
-        return true;
-    });
+    const qint64 size = m_layout.recordSize();
+    // A scan in blocks looks at the server once, at its first block.
+    const bool covered = m_cache && m_cache->warm() && (first + n - 1) * size <= m_cache->records.size();
+    if (!usesCache() || ((first == 1 || !covered) && !refresh())) {
+        block.resize(qsizetype(n) * size);
+        char* out = block.data();
+        copyRows(first, first + n - 1, [&](qint64, QByteArrayView record) {
+            std::memcpy(out, record.data(), static_cast<std::size_t>(record.size()));
+            out += record.size();
+            return true;
+        });
+        return;
+    }
+    if (first < 1 || (first + n - 1) * size > m_cache->records.size())
+        missing(std::max<qint64>(first, m_cache->records.size() / size + 1));
+    block.resize(qsizetype(n) * size);
+    std::memcpy(block.data(), m_cache->records.constData() + (first - 1) * size, std::size_t(n * size));
 }
 
 void PgRecordStore::scan(const std::function<bool(qint64, QByteArrayView)>& visit) {
-    copyRows(1, -1, visit);
+    if (!refresh()) {
+        copyRows(1, -1, visit);
+        return;
+    }
+    // A reference of its own: a visitor that scans this store again cannot pull the bytes away.
+    const QByteArray records = m_cache->records;
+    const qint64 size = m_layout.recordSize();
+    const qint64 count = records.size() / size;
+    for (qint64 i = 0; i < count; ++i)
+        if (!visit(i + 1, QByteArrayView(records.constData() + i * size, size)))
+            return;
 }
 
 QByteArray PgRecordStore::read(RecordId id) {
@@ -308,7 +412,7 @@ QStringList PgBlobStore::list() {
 
 PgStorage::PgStorage(const QString& url)
     : m_connection(std::make_shared<PgConnection>(url)), m_photos(m_connection, pg_schema::kPhotos),
-      m_documents(m_connection, pg_schema::kDocuments) {
+      m_documents(m_connection, pg_schema::kDocuments), m_caches(std::make_shared<PgRecordCaches>()) {
     pg_schema::upgrade(*m_connection);
 }
 
@@ -326,10 +430,10 @@ std::unique_ptr<RecordStore> PgStorage::openStore(const QByteArray& table, const
             throw MissingStoreError();
     } else {
         if (!year && table != pg_schema::kVehicles)
-            m_connection->exec(pg_schema::createRecordTable(table, layout, false));
+            pg_schema::ensureRecordTable(*m_connection, table, layout);
         m_connection->exec("INSERT INTO archivi (nome, anno) VALUES ($1, $2) ON CONFLICT DO NOTHING", key);
     }
-    return std::make_unique<PgRecordStore>(m_connection, table, layout, year);
+    return std::make_unique<PgRecordStore>(m_connection, table, layout, year, m_caches);
 }
 
 std::unique_ptr<RecordStore> PgStorage::vehicles(Open open) {

@@ -1,18 +1,20 @@
 #pragma once
 
 #include "storage/pg_connection.h"
+#include "storage/pg_record_cache.h"
 #include "storage/storage.h"
 
 #include <memory>
 #include <optional>
 
 // One kind of records in a table of the database. Numbers are dense from 1 as positions in a
-// file are: appends hand them out under a lock held to the end of their transaction.
+// file are: appends hand them out under a lock held to the end of their transaction. Scans keep
+// the records in `caches` (when given) and ask the server only for what changed since the last.
 class PgRecordStore final : public RecordStore {
 public:
     // `year` set: the rows of that register of a per-year table.
     PgRecordStore(std::shared_ptr<PgConnection> connection, QByteArray table, const RecordLayout& layout,
-                  std::optional<int> year);
+                  std::optional<int> year, std::shared_ptr<PgRecordCaches> caches = nullptr);
 
     const RecordLayout& layout() const override { return m_layout; }
     qint64 count() const override;
@@ -34,6 +36,13 @@ private:
     QByteArray where() const;
     // Rows first..last in number order into `visit`; a gap in the numbers is an error.
     void copyRows(qint64 first, qint64 last, const std::function<bool(qint64, QByteArrayView)>& visit);
+    // The rows of `condition` ("AND ..."), in number order: each decoded straight into the bytes
+    // `place` gives for its number, then handed to `placed`, which may return false to stop.
+    void fetch(const QByteArray& condition, const std::function<char*(qint64 numero)>& place,
+               const std::function<bool(qint64 numero, QByteArrayView record)>& placed);
+    bool usesCache() const;
+    // Brings the cache up to the server's rows now; false when there is no cache to use.
+    bool refresh();
     QByteArray fieldsOf(const PgResult& result, int row, int firstColumn) const;
     QList<QByteArray> textsOf(QByteArrayView record) const;
     [[noreturn]] void missing(RecordId id) const;
@@ -43,6 +52,8 @@ private:
     const RecordLayout& m_layout;
     std::optional<int> m_year;
     QByteArray m_columns; // the fields' columns, comma-separated
+    std::shared_ptr<PgRecordCaches> m_caches;
+    std::shared_ptr<PgRecordCache> m_cache;
 };
 
 // Photos and documents as bytea rows, by bare name.
@@ -87,4 +98,5 @@ private:
     std::shared_ptr<PgConnection> m_connection;
     PgBlobStore m_photos;
     PgBlobStore m_documents;
+    std::shared_ptr<PgRecordCaches> m_caches;
 };

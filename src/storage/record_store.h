@@ -15,6 +15,12 @@
 // record file, so it is also the number the screens show.
 using RecordId = qint64;
 
+// A record's id as text, where it must outlive the program (the UIDs of an exported calendar,
+// kept by phones): the same in every backend, since moving a fleet keeps its numbers.
+inline QString recordIdText(RecordId id) {
+    return QString::number(id);
+}
+
 // A failure of the storage that the user should read as it is (a server that cannot be reached),
 // caught wherever a record file's failure is.
 class StorageError : public RecordFileError {

@@ -146,9 +146,9 @@ void VehicleSearchScreen::handOver() {
     how.open = [this] { return m_ctx.stores().vehicles(); };
     how.rowOf = [](QByteArrayView record) { return vehicle_search::row(record); };
     auto taken = std::make_shared<bool>(false);
-    how.handOver = [this, taken](qint64 position, QByteArrayView record) {
+    how.handOver = [this, taken](RecordId id, QByteArrayView record) {
         if (m_sink.take)
-            m_sink.take(F::decode(record), position);
+            m_sink.take(F::decode(record), id);
         *taken = true;
     };
     how.afterClose = [this, taken] {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "storage/record_store.h"
 #include "ui/dialog_screen.h"
 #include "vehicles/vehicle_record.h"
 
@@ -15,7 +16,7 @@ class ResultList;
 // What the opener does with the double-clicked card.
 struct VehicleSink {
     // Once for every stored card that gives the chosen row, in file order.
-    std::function<void(const TSchedaVeicolo& card, qint64 position)> take;
+    std::function<void(const TSchedaVeicolo& card, RecordId id)> take;
     // Optional: once the file is closed again, when at least one card was taken.
     std::function<void()> afterClose;
 };

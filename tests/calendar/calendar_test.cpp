@@ -1,13 +1,16 @@
 #include "support/app_harness.h"
 #include "support/required_tool.h"
 #include "support/test_registry.h"
+#include "support/throwaway_postgres.h"
 
 #include "calendar/calendar_export.h"
 #include "calendar/ics_writer.h"
 #include "maintenance/maintenance_plan.h"
 #include "maintenance/odometer_log.h"
 #include "program/command_line.h"
+#include "storage/copy_data.h"
 #include "storage/file_storage.h"
+#include "storage/pg_storage.h"
 #include "vehicles/vehicle_record.h"
 
 #include <QDir>
@@ -170,6 +173,21 @@ private slots:
         if (written != golden)
             fixtures::writeFile(QDir::tempPath() + QStringLiteral("/scadenze-actual.ics"), written);
         QCOMPARE(written, golden);
+    }
+
+    // Phones keep the events by UID: a fleet moved into a database exports the same file, so a
+    // new import updates them instead of adding them twice.
+    void menuExport_fromADatabase_isTheSameFile() {
+        VESTRANO_REQUIRE_POSTGRES();
+        AppHarness app;
+        app.clock().set(kNow);
+        fixtures::writeVehicles(app.dir(), fleet());
+        const QString url = ThrowAwayPostgres::instance().freshDatabase();
+        copy_data::copy(app.dir(), url);
+        QFile::remove(FileStorage::vehiclesPath(app.dir()));
+        app.context().storage = std::make_shared<PgStorage>(url);
+        QCOMPARE(exportThroughTheMenu(app, false), fixtures::readFile(QFINDTESTDATA("data/calendar/scadenze.ics")));
+        QVERIFY(!QFile::exists(FileStorage::vehiclesPath(app.dir())));
     }
 
     void menuExport_readsBackWithLibical_everyEvent() {

@@ -3,11 +3,13 @@
 #include "support/throwaway_postgres.h"
 
 #include "records/file_lock.h"
+#include "storage/pg_schema.h"
 #include "storage/pg_storage.h"
 #include "storage/record_layouts.h"
 
 #include <QTest>
 
+#include <optional>
 #include <thread>
 
 namespace {
@@ -21,6 +23,31 @@ QByteArray card(const QString& targa, const QString& note = QString()) {
 
 QString field(QByteArrayView record, const char* name) {
     return record_layouts::vehicle().decodeField(record, record_layouts::vehicle().indexOf(name));
+}
+
+QStringList platesByScan(Storage& storage) {
+    QStringList plates;
+    storage.vehicles()->scan([&](qint64 id, QByteArrayView record) {
+        plates.append(QString::number(id) + u' ' + field(record, "Targa"));
+        return true;
+    });
+    return plates;
+}
+
+// As the parallel scans read: a count, then blocks.
+QStringList platesByBlocks(Storage& storage) {
+    auto store = storage.vehicles();
+    QStringList plates;
+    const qint64 count = store->count();
+    QByteArray block;
+    for (qint64 first = 1; first <= count; first += 2) {
+        const int n = static_cast<int>(std::min<qint64>(2, count - first + 1));
+        store->readRecords(first, n, block);
+        for (int i = 0; i < n; ++i)
+            plates.append(QString::number(first + i) + u' ' +
+                          field(QByteArrayView(block).sliced(i * store->recordSize(), store->recordSize()), "Targa"));
+    }
+    return plates;
 }
 
 } // namespace
@@ -62,6 +89,66 @@ private slots:
         store->scan([&](qint64 id, QByteArrayView) { return id == ++n; });
         QCOMPARE(n, expected);
         QCOMPARE(storage.connection().exec("SELECT count(DISTINCT numero) FROM veicoli").number(0, 0), expected);
+    }
+
+    // A copy keeps the records of its last scan and fetches only what changed since: whatever the
+    // others wrote in between, in whatever order their transactions ended, the next scan reads
+    // what the server holds.
+    void aScanSeesEverythingOtherCopiesWroteSinceTheLast() {
+        PgStorage mine(m_url);
+        PgStorage other(m_url);
+        PgStorage slow(m_url);
+        for (const char* plate : {"A1", "A2", "A3", "A4"})
+            mine.vehicles()->append(card(QString::fromLatin1(plate)));
+        QCOMPARE(platesByScan(mine), (QStringList{"1 A1", "2 A2", "3 A3", "4 A4"}));
+
+        // A transaction that began first and ends last: the classic row a change counter misses.
+        auto slowStore = slow.vehicles();
+        std::optional<PgConnection::Transaction> slowWrite(std::in_place, slow.connection());
+        slow.connection().exec("UPDATE veicoli SET targa = 'S4' WHERE numero = 4");
+        other.vehicles()->update(2, card(QStringLiteral("B2")));
+        other.vehicles()->append(card(QStringLiteral("B5")));
+        other.connection().exec("UPDATE veicoli SET targa = 'Q3' WHERE numero = 3"); // another tool
+        const QStringList meanwhile{"1 A1", "2 B2", "3 Q3", "4 A4", "5 B5"};
+        QCOMPARE(platesByScan(mine), meanwhile);
+        QCOMPARE(platesByBlocks(mine), meanwhile);
+        slowWrite->commit();
+        slowWrite.reset();
+        const QStringList after{"1 A1", "2 B2", "3 Q3", "4 S4", "5 B5"};
+        QCOMPARE(platesByBlocks(mine), after);
+        QCOMPARE(platesByScan(mine), after);
+
+        // A restore rewrote the table with fewer rows.
+        other.connection().exec("DELETE FROM veicoli WHERE numero > 2");
+        QCOMPARE(platesByScan(mine), (QStringList{"1 A1", "2 B2"}));
+        // A hole in the numbers is an error, as before.
+        other.vehicles()->append(card(QStringLiteral("C3")));
+        other.vehicles()->append(card(QStringLiteral("C4")));
+        QCOMPARE(platesByScan(mine).size(), 4);
+        other.connection().exec("DELETE FROM veicoli WHERE numero = 3");
+        other.connection().exec("UPDATE veicoli SET targa = 'D4' WHERE numero = 4");
+        QVERIFY_THROWS_EXCEPTION(StorageError, platesByScan(mine));
+    }
+
+    // A database of the first schema gains the change stamps; its rows read as before.
+    void aDatabaseOfTheFirstSchemaIsUpgraded() {
+        {
+            PgStorage storage(m_url);
+            storage.vehicles()->append(card(QStringLiteral("AA000AA")));
+            storage.records(QStringLiteral("Rifornimenti.dat"), record_layouts::cost());
+            storage.connection().execScript(
+                "DROP TRIGGER cambio ON veicoli; ALTER TABLE veicoli DROP COLUMN cambio;"
+                "DROP TRIGGER cambio ON file_rifornimenti_dat; DROP TRIGGER rimozione ON veicoli;"
+                "ALTER TABLE file_rifornimenti_dat DROP COLUMN cambio;"
+                "UPDATE versione_schema SET versione = 1");
+        }
+        PgStorage storage(m_url);
+        QCOMPARE(storage.connection().exec("SELECT max(versione) FROM versione_schema").number(0, 0),
+                 pg_schema::kVersion);
+        QCOMPARE(platesByScan(storage), QStringList{"1 AA000AA"});
+        PgStorage(m_url).vehicles()->update(1, card(QStringLiteral("BB111BB")));
+        QCOMPARE(platesByScan(storage), QStringList{"1 BB111BB"});
+        QCOMPARE(storage.connection().exec("SELECT count(*) FROM pg_trigger WHERE tgname = 'cambio'").number(0, 0), 3);
     }
 
     // The other copy's save raises the row's version; the first copy's check sees the change.
@@ -122,7 +209,7 @@ private slots:
         PgConnection& sql = storage.connection();
         QCOMPARE(sql.exec("SELECT targa, note FROM veicoli WHERE numero = 1").value(0, 1),
                  QStringLiteral("Revisione € 45 – ok").toUtf8());
-        QCOMPARE(sql.exec("SELECT max(versione) FROM versione_schema").number(0, 0), 1);
+        QCOMPARE(sql.exec("SELECT max(versione) FROM versione_schema").number(0, 0), pg_schema::kVersion);
         sql.exec("UPDATE veicoli SET note = 'Łódź 🚗', targa = '' WHERE numero = 1");
         const QByteArray read = storage.vehicles()->read(1);
         QCOMPARE(field(read, "Note"), QStringLiteral("?ód? ?"));
