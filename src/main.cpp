@@ -11,7 +11,7 @@
 #include "program/qt_translations.h"
 #include "program/start_checks.h"
 #include "records/append_journal.h"
-#include "storage/pg_storage.h"
+#include "storage/record_store.h"
 
 #include <QApplication>
 #include <QDir>
@@ -71,14 +71,28 @@ int runProgram(int argc, char* argv[], const command_line::Request& request, Clo
     // A fleet kept in a database: the server is reached now, so a wrong address or a server that
     // is down is told before the password is asked.
     const QString database = request.database.isEmpty() ? qEnvironmentVariable("VESTRANO_DATABASE") : request.database;
+    const bool quiet = !request.screenshot.isEmpty() || !request.checkLogin.isEmpty();
     if (!database.isEmpty()) {
         try {
-            ctx.storage = std::make_shared<PgStorage>(database);
+            ctx.useDatabase(database);
         } catch (const StorageError& e) {
             std::fputs(qPrintable(QStringLiteral("vestrano: ") + e.reason() + u'\n'), stderr);
-            if (request.screenshot.isEmpty() && request.checkLogin.isEmpty())
+            if (!quiet)
                 ctx.dialogs->notice(nullptr, NoticeKind::Error, e.reason());
             return command_line::kFailed;
+        }
+    } else if (request.dataDir.isEmpty() && qEnvironmentVariableIsEmpty("VESTRANO_DATA_DIR")) {
+        // The database chosen at the login screen. Out of reach today, it is still the one used:
+        // the login tries again, and the user may pick another place there.
+        ctx.database = data_folder::rememberedDatabase(ctx.settingsFile);
+        if (!ctx.database.isEmpty()) {
+            try {
+                ctx.stores();
+            } catch (const StorageError& e) {
+                std::fputs(qPrintable(QStringLiteral("vestrano: ") + e.reason() + u'\n'), stderr);
+                if (!quiet)
+                    ctx.dialogs->notice(nullptr, NoticeKind::Error, e.reason());
+            }
         }
     }
 
