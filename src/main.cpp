@@ -10,6 +10,7 @@
 #include "program/program.h"
 #include "program/qt_translations.h"
 #include "program/start_checks.h"
+#include "program/stored_record_kinds.h"
 #include "records/append_journal.h"
 #include "storage/record_store.h"
 
@@ -114,6 +115,7 @@ int main(int argc, char* argv[]) {
     // A file size limit then makes a write fail, which is reported, instead of killing the
     // program half way through a backup or an import.
     std::signal(SIGXFSZ, SIG_IGN);
+    declareStoredRecordKinds();
     const command_line::Request request = command_line::parse(argumentsOf(argc, argv));
     // The program's one clock: the screens and the headless verbs all read today from it.
     SystemClock clock;

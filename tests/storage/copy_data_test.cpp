@@ -6,6 +6,7 @@
 #include "storage/file_storage.h"
 #include "storage/pg_field_text.h"
 #include "storage/pg_storage.h"
+#include "storage/record_kinds.h"
 #include "storage/record_layouts.h"
 #include "storage/storage_location.h"
 
@@ -51,6 +52,18 @@ void writeFleet(const QString& dir) {
     });
     costs->close();
     storage.costYear(2025)->close();
+    // Every record file a later feature adds: 3, 4, 5 ... records each.
+    int n = 3;
+    for (const record_kinds::Added& kind : record_kinds::added()) {
+        auto records = storage.records(kind.fileName, *kind.layout);
+        const RecordLayout& layout = *kind.layout;
+        records->appendAll(n++, [&](int i) {
+            QStringList values(layout.fieldCount());
+            values[0] = QStringLiteral("%1 n. %2 è").arg(kind.fileName).arg(i);
+            return layout.encode(values);
+        });
+        records->close();
+    }
     QVERIFY(storage.photos().write(QStringLiteral("Scheda_Veicolo_1.jpg"), QByteArray(5000, '\xff')));
     QVERIFY(storage.documents().write(QStringLiteral("libretto.pdf"), QByteArray("%PDF-1.4 ...")));
 }
@@ -82,6 +95,12 @@ private slots:
         QCOMPARE(storage_location::isDatabase(location), database);
     }
 
+    // A record file added to the data folder's list without its fields would be left behind by a
+    // move or a database backup.
+    void everyRecordFileOfTheFolderHasItsFieldsDeclared() {
+        QVERIFY2(record_kinds::undeclared().isEmpty(), qPrintable(record_kinds::undeclared().join(u' ')));
+    }
+
     void aFolderGoesIntoADatabaseAndBackUnchanged() {
         VESTRANO_REQUIRE_POSTGRES();
         const QString source = m_dir.filePath(QStringLiteral("origine"));
@@ -96,6 +115,8 @@ private slots:
         QCOMPARE(in.costYears, 2);
         QCOMPARE(in.photos, 1);
         QCOMPARE(in.documents, 1);
+        QCOMPARE(in.otherFiles, 4);
+        QCOMPARE(in.otherRecords, 3 + 4 + 5 + 6);
         QCOMPARE(filesUnder(source), before);
         PgStorage database(url);
         QCOMPARE(database.costYears(), QList<int>({2025, 2026}));
@@ -169,8 +190,8 @@ private slots:
         QString out, err;
         QTextStream o(&out), e(&err);
         QCOMPARE(copy_data::runCommand(source, url, o, e), 0);
-        QCOMPARE(out, QStringLiteral("Copiati: schede dei veicoli 30, costi 500 (anni 2), foto 1, documenti allegati "
-                                     "1; conteggi e somme di controllo corrispondono.\n"));
+        QCOMPARE(out, QStringLiteral("Copiati: schede dei veicoli 30, costi 500 (anni 2), altri archivi 4 (18 schede), "
+                                     "foto 1, documenti allegati 1; conteggi e somme di controllo corrispondono.\n"));
         QCOMPARE(copy_data::runCommand(source, url, o, e), 1);
         QVERIFY2(err.startsWith(QStringLiteral("vestrano: copia non eseguita (la destinazione è rimasta com'era): il "
                                                "database")),
