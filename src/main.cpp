@@ -41,8 +41,9 @@ int runVerb(int argc, char* argv[], const command_line::Request& request, const 
     const QString dir = dataFolderFor(request).dir;
     if (const std::optional<QString> unrepaired = backup::repairInterruptedRestore(dir))
         return command_line::failed(QStringLiteral("Cartella dei dati non utilizzabile: %1.").arg(*unrepaired));
-    return command_line::runVerb(*request.verb,
-                                 {dir, request.verbValue, request.verbArguments, &clock, request.verbSwitches});
+    const QString database = request.database.isEmpty() ? qEnvironmentVariable("VESTRANO_DATABASE") : request.database;
+    return command_line::runVerb(
+        *request.verb, {dir, request.verbValue, request.verbArguments, &clock, request.verbSwitches, database});
 }
 
 int runProgram(int argc, char* argv[], const command_line::Request& request, Clock& clock) {
