@@ -74,7 +74,6 @@ public:
     qint64 size() override {
         if (m_size < 0)
             m_size = load().size();
-        m_bytes = QByteArray();
         return m_size;
     }
     void restart() override {

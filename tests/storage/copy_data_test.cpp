@@ -1,3 +1,4 @@
+#include "support/fleet_fixture.h"
 #include "support/required_tool.h"
 #include "support/test_registry.h"
 #include "support/throwaway_postgres.h"
@@ -18,54 +19,12 @@
 
 namespace {
 
-// Every file under `dir` with its bytes' hash: what "untouched" and "identical" are checked on.
-QMap<QString, QByteArray> filesUnder(const QString& dir) {
-    QMap<QString, QByteArray> files;
-    QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile f(path);
-        if (f.open(QIODevice::ReadOnly))
-            files.insert(QDir(dir).relativeFilePath(path),
-                         QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256));
-    }
-    return files;
+void writeFleet(const QString& dir) {
+    fleet_fixture::write(dir, false);
 }
 
-// A small fleet: cards, two years of costs (one of them empty), a photo, a document.
-void writeFleet(const QString& dir) {
-    FileStorage storage(dir + QLatin1Char('/'));
-    auto cards = storage.vehicles();
-    const RecordLayout& v = record_layouts::vehicle();
-    for (int i = 0; i < 30; ++i) {
-        QStringList values(v.fieldCount());
-        values[v.indexOf("Targa")] = QStringLiteral("AB%1CD").arg(i, 3, 10, QLatin1Char('0'));
-        values[v.indexOf("Marca")] = QStringLiteral("Citroën");
-        values[v.indexOf("Note")] = QStringLiteral("Spesa € 12 – “urgente”");
-        cards->append(v.encode(values));
-    }
-    cards->close();
-    auto costs = storage.costYear(2026);
-    costs->appendAll(500, [](int i) {
-        return record_layouts::cost().encode(
-            {QString::number(i % 28 + 1), QStringLiteral("Gennaio"), QStringLiteral("2026")});
-    });
-    costs->close();
-    storage.costYear(2025)->close();
-    // Every record file a later feature adds: 3, 4, 5 ... records each.
-    int n = 3;
-    for (const record_kinds::Added& kind : record_kinds::added()) {
-        auto records = storage.records(kind.fileName, *kind.layout);
-        const RecordLayout& layout = *kind.layout;
-        records->appendAll(n++, [&](int i) {
-            QStringList values(layout.fieldCount());
-            values[0] = QStringLiteral("%1 n. %2 è").arg(kind.fileName).arg(i);
-            return layout.encode(values);
-        });
-        records->close();
-    }
-    QVERIFY(storage.photos().write(QStringLiteral("Scheda_Veicolo_1.jpg"), QByteArray(5000, '\xff')));
-    QVERIFY(storage.documents().write(QStringLiteral("libretto.pdf"), QByteArray("%PDF-1.4 ...")));
+QMap<QString, QByteArray> filesUnder(const QString& dir) {
+    return fleet_fixture::filesUnder(dir);
 }
 
 } // namespace
