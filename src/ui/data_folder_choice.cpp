@@ -81,7 +81,9 @@ void DataFolderChoice::showFolder() {
     const QString shown = m_ctx.database.isEmpty() ? QDir::toNativeSeparators(m_ctx.programDir)
                                                    : PgConnection::describe(m_ctx.database);
     m_folder->setToolTip(shown);
-    m_folder->setText(m_folder->fontMetrics().elidedText(shown, Qt::ElideMiddle, m_folder->width()));
+    // The scheme says nothing the link beside it does not: the room goes to user, server and database.
+    const QString brief = m_ctx.database.isEmpty() ? shown : QString(shown).remove(QStringLiteral("postgresql://"));
+    m_folder->setText(m_folder->fontMetrics().elidedText(brief, Qt::ElideMiddle, m_folder->width()));
 }
 
 void DataFolderChoice::choose() {
