@@ -1,12 +1,16 @@
+#include "support/app_harness.h"
 #include "support/fleet_fixture.h"
 #include "support/required_tool.h"
 #include "support/test_registry.h"
 #include "support/throwaway_postgres.h"
 
 #include "backup/backup_command.h"
+#include "backup/backup_folder.h"
 #include "backup/backup_job.h"
+#include "backup/backup_runner.h"
 #include "backup/database_backup.h"
 #include "backup/restore_job.h"
+#include "program/program.h"
 #include "storage/copy_data.h"
 #include "storage/file_storage.h"
 #include "storage/pg_storage.h"
@@ -165,6 +169,39 @@ private slots:
             QVERIFY(!QFile::exists(local + QStringLiteral("unins000.dll")));
         }
         QCOMPARE(databaseAsFiles(url, m_dir->path()), before);
+    }
+
+    // The Backup screen's runner on a fleet in a database: it backs up and restores the database
+    // (over a connection of its own on the worker thread), not the data folder's files.
+    void runner_backsUpAndRestoresTheDatabase() {
+        VESTRANO_REQUIRE_POSTGRES();
+        const QString original = path(QStringLiteral("originale"));
+        fleet_fixture::write(original, false);
+        const QString url = ThrowAwayPostgres::instance().freshDatabase();
+        copy_data::copy(original, url);
+
+        AppHarness app;
+        app.clock().set(kNow);
+        app.context().useDatabase(url);
+        app.start();
+        BackupRunner& runner = app.program().backups();
+        QVERIFY(runner.startBackup());
+        runner.waitForEnd();
+        QCOMPARE(app.dialogs().prompts().size(), 1);
+        QVERIFY2(app.dialogs().prompts().constFirst().text.startsWith(QStringLiteral("Backup eseguito: ")),
+                 qPrintable(app.dialogs().prompts().constFirst().text));
+        const QList<BackupFile> backups = listIn(app.dir());
+        QCOMPARE(backups.size(), 1);
+
+        PgStorage(url).vehicles()->append(QByteArray(3370, 'z'));
+        app.clock().set(kNow.addSecs(60));
+        QVERIFY(runner.startRestore(backups.constFirst().path));
+        runner.waitForEnd();
+        QCOMPARE(app.dialogs().prompts().size(), 2);
+        QVERIFY2(app.dialogs().prompts().at(1).text.startsWith(QStringLiteral("Ripristino completato.")),
+                 qPrintable(app.dialogs().prompts().at(1).text));
+        QCOMPARE(databaseAsFiles(url, m_dir->path()), fleet_fixture::filesUnder(original));
+        QVERIFY(!QFile::exists(app.path(QStringLiteral("Parco_Automezzi.pro"))));
     }
 
     void unreachableDatabase_isToldInWords() {
