@@ -10,8 +10,9 @@
 #include "program/program.h"
 #include "program/qt_translations.h"
 #include "program/start_checks.h"
+#include "program/stored_record_kinds.h"
 #include "records/append_journal.h"
-#include "storage/pg_storage.h"
+#include "storage/record_store.h"
 
 #include <QApplication>
 #include <QDir>
@@ -48,8 +49,9 @@ int runVerb(int argc, char* argv[], const command_line::Request& request, const 
     const QString dir = dataFolderFor(request).dir;
     if (const std::optional<QString> unrepaired = backup::repairInterruptedRestore(dir))
         return command_line::failed(QStringLiteral("Cartella dei dati non utilizzabile: %1.").arg(*unrepaired));
-    return command_line::runVerb(*request.verb,
-                                 {dir, request.verbValue, request.verbArguments, &clock, request.verbSwitches});
+    const QString database = request.database.isEmpty() ? qEnvironmentVariable("VESTRANO_DATABASE") : request.database;
+    return command_line::runVerb(
+        *request.verb, {dir, request.verbValue, request.verbArguments, &clock, request.verbSwitches, database});
 }
 
 int runProgram(int argc, char* argv[], const command_line::Request& request, Clock& clock) {
@@ -79,14 +81,28 @@ int runProgram(int argc, char* argv[], const command_line::Request& request, Clo
     // A fleet kept in a database: the server is reached now, so a wrong address or a server that
     // is down is told before the password is asked.
     const QString database = request.database.isEmpty() ? qEnvironmentVariable("VESTRANO_DATABASE") : request.database;
+    const bool quiet = !request.screenshot.isEmpty() || !request.checkLogin.isEmpty();
     if (!database.isEmpty()) {
         try {
-            ctx.storage = std::make_shared<PgStorage>(database);
+            ctx.useDatabase(database);
         } catch (const StorageError& e) {
             std::fputs(qPrintable(QStringLiteral("vestrano: ") + e.reason() + u'\n'), stderr);
-            if (request.screenshot.isEmpty() && request.checkLogin.isEmpty())
+            if (!quiet)
                 ctx.dialogs->notice(nullptr, NoticeKind::Error, e.reason());
             return command_line::kFailed;
+        }
+    } else if (request.dataDir.isEmpty() && qEnvironmentVariableIsEmpty("VESTRANO_DATA_DIR")) {
+        // The database chosen at the login screen. Out of reach today, it is still the one used:
+        // the login tries again, and the user may pick another place there.
+        ctx.database = data_folder::rememberedDatabase(ctx.settingsFile);
+        if (!ctx.database.isEmpty()) {
+            try {
+                ctx.stores();
+            } catch (const StorageError& e) {
+                std::fputs(qPrintable(QStringLiteral("vestrano: ") + e.reason() + u'\n'), stderr);
+                if (!quiet)
+                    ctx.dialogs->notice(nullptr, NoticeKind::Error, e.reason());
+            }
         }
     }
 
@@ -108,6 +124,7 @@ int main(int argc, char* argv[]) {
     // A file size limit then makes a write fail, which is reported, instead of killing the
     // program half way through a backup or an import.
     std::signal(SIGXFSZ, SIG_IGN);
+    declareStoredRecordKinds();
     const command_line::Request request = command_line::parse(argumentsOf(argc, argv));
     // The program's one clock: the screens and the headless verbs all read today from it.
     SystemClock clock;

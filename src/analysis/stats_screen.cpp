@@ -20,6 +20,7 @@
 #include "ui/screen_sizes.h"
 #include "ui/shared_messages.h"
 #include "ui/status_hints.h"
+#include "ui/storage_failure.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -240,9 +241,10 @@ void StatsScreen::openYear() {
         m_chart->show();
         m_yearPanel->hide();
         m_chartPanel->show();
-    } catch (const RecordFileError&) {
+    } catch (const RecordFileError& e) {
         // The year panel stays, so the user can try again or choose another year.
-        m_ctx.dialogs->notice(this, NoticeKind::Error, shared_messages::accessFailureIn(m_ctx.programDir));
+        m_ctx.dialogs->notice(this, NoticeKind::Error,
+                              shared_messages::storageFailure(e, shared_messages::accessFailureIn(m_ctx.programDir)));
         m_year->setFocus(Qt::OtherFocusReason);
     } catch (const std::exception&) {
         // A drawing failure leaves the screen as it is.

@@ -34,10 +34,18 @@ struct AppContext {
     // start-up. Unset, the stores are the record files of programDir, whichever folder the user
     // picks meanwhile.
     std::shared_ptr<Storage> storage;
+    // The database the fleet is in (as the user gave it, no password), empty for the data
+    // folder's files. While it is set and not connected, stores() tries again at every action,
+    // so a server that was down at start is used once it is back, never the folder instead.
+    QString database;
 
     QString path(const QString& fileName) const { return programDir + fileName; }
-    // The stores every screen reads and writes through.
+    // The stores every screen reads and writes through. Throws StorageError (in Italian) when the
+    // chosen database cannot be reached.
     Storage& stores();
+    // Uses the database at `address` from now on (connecting to it), or the data folder's files
+    // when `address` is empty. Throws StorageError, changing nothing, when it cannot be reached.
+    void useDatabase(const QString& address);
 
 private:
     std::shared_ptr<FileStorage> m_folderStorage;

@@ -14,6 +14,7 @@ namespace data_folder {
 namespace {
 
 const QString kChosenKey = QStringLiteral("dataFolder");
+const QString kDatabaseKey = QStringLiteral("database");
 const QString kInstalledRelative = QStringLiteral("../share/vestrano");
 
 Resolved made(const QString& dir, Source source, bool mayCreate) {
@@ -56,6 +57,24 @@ bool remember(const QString& settingsFile, const QString& dir) {
         return false;
     QSettings settings(settingsFile, QSettings::IniFormat);
     settings.setValue(kChosenKey, QDir(dir).absolutePath());
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
+QString rememberedDatabase(const QString& settingsFile) {
+    if (settingsFile.isEmpty())
+        return {};
+    return QSettings(settingsFile, QSettings::IniFormat).value(kDatabaseKey).toString();
+}
+
+bool rememberDatabase(const QString& settingsFile, const QString& address) {
+    if (settingsFile.isEmpty())
+        return false;
+    QSettings settings(settingsFile, QSettings::IniFormat);
+    if (address.isEmpty())
+        settings.remove(kDatabaseKey);
+    else
+        settings.setValue(kDatabaseKey, address);
     settings.sync();
     return settings.status() == QSettings::NoError;
 }

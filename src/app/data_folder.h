@@ -42,6 +42,12 @@ QString userSettingsFile();
 QString remembered(const QString& settingsFile);
 // False when the settings file could not be written.
 bool remember(const QString& settingsFile, const QString& dir);
+// The database the user chose in the program instead of a folder (its address, never holding a
+// password); empty when the fleet is in the data folder.
+QString rememberedDatabase(const QString& settingsFile);
+// An empty `address` forgets the database: the data folder is used again. False when the
+// settings file could not be written.
+bool rememberDatabase(const QString& settingsFile, const QString& address);
 
 // Where an installed copy keeps what is delivered with it (share/vestrano beside bin/),
 // with a trailing separator; empty when the executable is not installed that way.

@@ -1,6 +1,7 @@
 #include "backup/backup_command.h"
 
 #include "backup/backup_job.h"
+#include "backup/database_backup.h"
 #include "backup/restore_job.h"
 
 #include <QDir>
@@ -9,9 +10,12 @@
 
 namespace backup {
 
-int runBackupCommand(const QString& programDir, const QDateTime& now, QTextStream& out, QTextStream& err) {
+int runBackupCommand(const QString& programDir, const QDateTime& now, QTextStream& out, QTextStream& err,
+                     const QString& database) {
     // A scheduled job: nobody asked for this one at the screen.
-    const Outcome outcome = takeBackup(programDir, now, nullptr, {Occasion::Automatic, {}});
+    const BackupOptions options{Occasion::Automatic, {}};
+    const Outcome outcome = database.isEmpty() ? takeBackup(programDir, now, nullptr, options)
+                                               : takeDatabaseBackup(programDir, database, now, nullptr, options);
     if (!outcome.ok) {
         err << QStringLiteral("Backup non riuscito: %1.").arg(outcome.error) << Qt::endl;
         return 1;
@@ -27,7 +31,7 @@ int runVerifyCommand(const QString& archivePath, QTextStream& out, QTextStream& 
 }
 
 int runRestoreCommand(const QString& programDir, const QString& archivePath, const QDateTime& now, QTextStream& out,
-                      QTextStream& err) {
+                      QTextStream& err, const QString& database) {
     const QFileInfo archive(archivePath);
     // A safety folder a restore left behind is a way back as well.
     if (!archive.isFile() && !isSafetyFolder(archivePath)) {
@@ -36,14 +40,19 @@ int runRestoreCommand(const QString& programDir, const QString& archivePath, con
             << Qt::endl;
         return 1;
     }
-    const Outcome outcome = restoreBackup(programDir, archive.absoluteFilePath(), now);
+    const Outcome outcome = database.isEmpty()
+                                ? restoreBackup(programDir, archive.absoluteFilePath(), now)
+                                : restoreIntoDatabase(programDir, database, archive.absoluteFilePath(), now);
     if (!outcome.ok) {
         err << QStringLiteral("Ripristino non riuscito: %1.").arg(outcome.error) << Qt::endl;
         return 1;
     }
-    out << QStringLiteral("Ripristino completato. I dati di prima del ripristino sono in %1")
-               .arg(QDir::toNativeSeparators(outcome.path))
-        << Qt::endl;
+    if (outcome.path.isEmpty())
+        out << QStringLiteral("Ripristino completato.") << Qt::endl;
+    else
+        out << QStringLiteral("Ripristino completato. I dati di prima del ripristino sono in %1")
+                   .arg(QDir::toNativeSeparators(outcome.path))
+            << Qt::endl;
     return 0;
 }
 

@@ -37,16 +37,26 @@ bool syncToDisk(const QString& path) {
     return ok;
 }
 
+QString nothingToSave() {
+    return QStringLiteral("la cartella dei dati non contiene file da salvare");
+}
+
 Outcome takeBackup(const QString& programDir, const QDateTime& now, Progress* progress, const BackupOptions& options) {
-    Outcome out;
     QString problem;
     const QList<Item> items = itemsIn(programDir, &problem);
     if (!problem.isEmpty()) {
+        Outcome out;
         out.error = problem;
         return out;
     }
+    return takeBackupOf(programDir, items, now, progress, options);
+}
+
+Outcome takeBackupOf(const QString& programDir, const QList<Item>& items, const QDateTime& now, Progress* progress,
+                     const BackupOptions& options) {
+    Outcome out;
     if (items.isEmpty()) {
-        out.error = QStringLiteral("la cartella dei dati non contiene file da salvare");
+        out.error = nothingToSave();
         return out;
     }
     const QString folderPath = folderIn(programDir);
@@ -61,7 +71,7 @@ Outcome takeBackup(const QString& programDir, const QDateTime& now, Progress* pr
     if (progress) {
         qint64 total = 0;
         for (const Item& item : items)
-            total += QFileInfo(item.path).size();
+            total += item.content ? 0 : QFileInfo(item.path).size();
         progress->done = 0;
         progress->total = 2 * total; // written once, read back once
     }

@@ -31,6 +31,14 @@ struct BackupOptions {
 Outcome takeBackup(const QString& programDir, const QDateTime& now, Progress* progress = nullptr,
                    const BackupOptions& options = {});
 
+// The same for `items` gathered elsewhere (a database's stores); the archive still goes into the
+// Backup folder of `programDir`.
+Outcome takeBackupOf(const QString& programDir, const QList<Item>& items, const QDateTime& now,
+                     Progress* progress = nullptr, const BackupOptions& options = {});
+
+// What a backup with nothing in it is refused with.
+QString nothingToSave();
+
 // Syncs a file or a folder entry to disk; false when the system refuses.
 bool syncToDisk(const QString& path);
 

@@ -1,5 +1,7 @@
 #include "backup/backup_runner.h"
 
+#include "backup/database_backup.h"
+
 #include "app/app_context.h"
 #include "backup/backup_folder.h"
 #include "backup/backup_manifest.h"
@@ -108,8 +110,10 @@ bool BackupRunner::startBackup(Job job) {
     if (isRunning())
         return false;
     m_startState = backup::dataStateOf(dir);
-    return start(job, [dir, now, options](backup::Progress* progress) {
-        return backup::takeBackup(dir, now, progress, options);
+    // A database is read over a connection of the worker's own, never the screens'.
+    return start(job, [dir, now, options, database = m_ctx.database](backup::Progress* progress) {
+        return database.isEmpty() ? backup::takeBackup(dir, now, progress, options)
+                                  : backup::takeDatabaseBackup(dir, database, now, progress, options);
     });
 }
 
@@ -133,8 +137,9 @@ bool BackupRunner::startVerify(const QString& archivePath) {
 bool BackupRunner::startRestore(const QString& archivePath) {
     const QString dir = m_ctx.programDir;
     const QDateTime now = m_ctx.clock->now();
-    return start(Job::Restore, [dir, archivePath, now](backup::Progress* progress) {
-        return backup::restoreBackup(dir, archivePath, now, progress);
+    return start(Job::Restore, [dir, archivePath, now, database = m_ctx.database](backup::Progress* progress) {
+        return database.isEmpty() ? backup::restoreBackup(dir, archivePath, now, progress)
+                                  : backup::restoreIntoDatabase(dir, database, archivePath, now, progress);
     });
 }
 
@@ -209,7 +214,10 @@ void BackupRunner::end(Job job, const backup::Outcome& outcome) {
         }
         break;
     case Job::Restore:
-        if (outcome.ok) {
+        if (outcome.ok && name.isEmpty()) { // an empty database had nothing to keep aside
+            kind = NoticeKind::Information;
+            text = QStringLiteral("Ripristino completato.");
+        } else if (outcome.ok) {
             kind = NoticeKind::Information;
             text = QStringLiteral("Ripristino completato.\n\r\n\rI dati di prima del ripristino sono nella cartella "
                                   "Backup, in %1.")

@@ -3,6 +3,7 @@
 #include "backup/backup_errors.h"
 #include "records/file_lock.h"
 #include "records/record_file.h"
+#include "storage/record_store.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -185,6 +186,73 @@ struct FileSource : Source {
     }
 };
 
+// An entry whose bytes come from elsewhere than a file (a database's stores), handled as a file is.
+struct ContentSource : Source {
+    Item item;
+    Progress* progress = nullptr;
+    qint64* writtenSize = nullptr;
+    QByteArray* writtenHash = nullptr;
+    qint64 length = -1;
+    qint64 done = 0;
+    QCryptographicHash hash{QCryptographicHash::Sha256};
+
+    // Runs `step`, telling its failure in words; false when it failed.
+    bool guarded(const std::function<void()>& step, int zipCode) {
+        try {
+            step();
+            return true;
+        } catch (const StorageError& e) {
+            fail(zipCode, e.reason());
+        } catch (const RecordFileError&) {
+            fail(zipCode, QStringLiteral("impossibile leggere %1").arg(item.entryName));
+        }
+        return false;
+    }
+
+    bool measure() {
+        if (length >= 0)
+            return true;
+        if (!guarded([this] { length = item.content->size(); }, ZIP_ER_OPEN))
+            return false;
+        *writtenSize = length;
+        if (length == 0)
+            *writtenHash = QCryptographicHash::hash({}, QCryptographicHash::Sha256);
+        return true;
+    }
+
+    zip_int64_t handleData(void* data, zip_uint64_t len, zip_source_cmd_t cmd) override {
+        switch (cmd) {
+        case ZIP_SOURCE_STAT:
+            if (!measure())
+                return -1;
+            return stat(data, len, length, QDateTime::currentSecsSinceEpoch());
+        case ZIP_SOURCE_OPEN:
+            if (!measure() || !guarded([this] { item.content->restart(); }, ZIP_ER_OPEN))
+                return -1;
+            done = 0;
+            hash.reset();
+            return 0;
+        case ZIP_SOURCE_READ: {
+            if (progress && progress->abandoned)
+                return fail(ZIP_ER_READ, QStringLiteral("backup interrotto alla chiusura del programma"));
+            const qint64 want = std::min<qint64>(static_cast<qint64>(len), length - done);
+            if (!guarded([&] { item.content->read(static_cast<char*>(data), want); }, ZIP_ER_READ))
+                return -1;
+            hash.addData(QByteArrayView(static_cast<const char*>(data), want));
+            done += want;
+            if (progress)
+                progress->done += want;
+            return want;
+        }
+        default: // ZIP_SOURCE_CLOSE
+            if (done == length)
+                *writtenHash = hash.result();
+            item.content->release();
+            return 0;
+        }
+    }
+};
+
 // The closing entry, made when libzip comes to it: by then every file before it has gone in,
 // with its length and SHA-256 known.
 struct ClosingSource : Source {
@@ -267,13 +335,24 @@ bool writeArchive(const QString& path, const QList<Item>& items, Progress* progr
     QList<qint64> sizes(items.size(), 0);
     QList<QByteArray> hashes(items.size());
     for (qsizetype i = 0; i < items.size(); ++i) {
-        auto* source = new FileSource;
-        source->item = items[i];
-        source->progress = progress;
+        Source* source = nullptr;
+        if (items[i].content) {
+            auto* content = new ContentSource;
+            content->item = items[i];
+            content->progress = progress;
+            content->writtenSize = &sizes[i];
+            content->writtenHash = &hashes[i];
+            source = content;
+        } else {
+            auto* file = new FileSource;
+            file->item = items[i];
+            file->progress = progress;
+            file->busy = busy;
+            file->writtenSize = &sizes[i];
+            file->writtenHash = &hashes[i];
+            source = file;
+        }
         source->reason = &reason;
-        source->busy = busy;
-        source->writtenSize = &sizes[i];
-        source->writtenHash = &hashes[i];
         zip_int64_t index = 0;
         if (!addSource(zip, source, items[i].entryName, index, error))
             return false;

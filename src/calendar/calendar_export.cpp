@@ -6,6 +6,7 @@
 #include "records/whole_file_save.h"
 #include "storage/file_storage.h"
 #include "ui/shared_messages.h"
+#include "ui/storage_failure.h"
 #include "vehicles/vehicle_record.h"
 
 #include <QDir>
@@ -35,8 +36,9 @@ void exportFromMenu(AppContext& ctx, QWidget* menu) {
         const std::unique_ptr<RecordStore> vehicles = ctx.stores().vehicles();
         content = deadlineCalendar(*vehicles, maintenance, ctx.clock->now(), &events, retired);
         vehicles->close();
-    } catch (const RecordFileError&) {
-        ctx.dialogs->notice(menu, NoticeKind::Warning, shared_messages::accessFailureIn(ctx.programDir));
+    } catch (const RecordFileError& e) {
+        ctx.dialogs->notice(menu, NoticeKind::Warning,
+                            shared_messages::storageFailure(e, shared_messages::accessFailureIn(ctx.programDir)));
         return;
     }
     const QString path = ctx.path(QLatin1String(kFileName));

@@ -8,6 +8,7 @@
 #include "lists/result_list.h"
 #include "storage/storage.h"
 #include "ui/shared_messages.h"
+#include "ui/storage_failure.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -87,9 +88,10 @@ void CostSearchScreen::search() {
         m_list->clearRows();
         cost_list::collect(*file, criteria, readVoided(), rows);
         file->close();
-    } catch (const RecordFileError&) {
+    } catch (const RecordFileError& e) {
         m_wait->hide();
-        m_ctx.dialogs->message(this, shared_messages::accessFailureIn(m_ctx.programDir));
+        m_ctx.dialogs->message(this,
+                               shared_messages::storageFailure(e, shared_messages::accessFailureIn(m_ctx.programDir)));
         return;
     }
     m_list->setRows(std::move(rows));

@@ -10,6 +10,7 @@
 #include "ui/artwork.h"
 #include "ui/screen_parts.h"
 #include "ui/shared_messages.h"
+#include "ui/storage_failure.h"
 #include "vehicles/vehicle_record.h"
 
 #include <QCheckBox>
@@ -80,6 +81,7 @@ void DeadlineListScreen::fill() {
     // would say that nothing is due.
     std::vector<QString> rows;
     bool complete = false;
+    QString failure;
     try {
         const std::unique_ptr<RecordStore> file = m_ctx.stores().vehicles();
         m_list->clearRows();
@@ -89,13 +91,14 @@ void DeadlineListScreen::fill() {
         deadlines::collectDue(*file, m_kind, m_ctx.clock->today(), rows, parallel_work::defaultWorkers(), leftOut);
         file->close();
         complete = true;
-    } catch (const RecordFileError&) {
+    } catch (const RecordFileError& e) {
+        failure = shared_messages::storageFailure(e, shared_messages::accessFailureIn(m_ctx.programDir));
     }
     m_list->setRows(std::move(rows));
     if (complete)
         m_list->finishFill();
     else
-        m_ctx.dialogs->notice(this, NoticeKind::Error, shared_messages::accessFailureIn(m_ctx.programDir));
+        m_ctx.dialogs->notice(this, NoticeKind::Error, failure);
 }
 
 void DeadlineListScreen::print() {

@@ -32,8 +32,9 @@ QString usage() {
     return kUsage;
 }
 
-int runKind(const QString& dataDir, const QString& csvFile, const Kind& kind, QTextStream& out, QTextStream& errors) {
-    if (!QFileInfo(dataDir).isDir())
+int runKind(const QString& dataDir, const QString& csvFile, const Kind& kind, QTextStream& out, QTextStream& errors,
+            Storage* storage) {
+    if (!storage && !QFileInfo(dataDir).isDir())
         return fail(errors,
                     QStringLiteral("la cartella dei dati %1 non esiste.").arg(QDir::toNativeSeparators(dataDir)));
     QString dir = dataDir;
@@ -61,12 +62,14 @@ int runKind(const QString& dataDir, const QString& csvFile, const Kind& kind, QT
                                     .arg(check.rowsWithProblems));
 
     try {
-        FileStorage storage(dir);
-        const std::unique_ptr<RecordStore> store = kind.store(storage);
+        FileStorage folder(dir);
+        const std::unique_ptr<RecordStore> store = kind.store(storage ? *storage : folder);
         import_writer::append(*store, check.records);
         store->close();
     } catch (const FileBusyError&) {
         return fail(errors, import_writer::busyReason() + QStringLiteral(" Nessuna riga importata."));
+    } catch (const StorageError& e) {
+        return fail(errors, e.reason() + QStringLiteral(" Nessuna riga importata."));
     } catch (const RecordFileError&) {
         return fail(errors, import_writer::failureReason() + QStringLiteral(" Nessuna riga importata."));
     }
@@ -74,7 +77,8 @@ int runKind(const QString& dataDir, const QString& csvFile, const Kind& kind, QT
     return Done;
 }
 
-int run(const QString& dataDir, const QString& what, const QString& csvFile, QTextStream& out, QTextStream& errors) {
+int run(const QString& dataDir, const QString& what, const QString& csvFile, QTextStream& out, QTextStream& errors,
+        Storage* storage) {
     static const QRegularExpression year(QStringLiteral("^[0-9]{4}$"));
     const bool vehicles = what == kVehicles;
     if ((!vehicles && !year.match(what).hasMatch()) || csvFile.isEmpty()) {
@@ -95,7 +99,7 @@ int run(const QString& dataDir, const QString& what, const QString& csvFile, QTe
         return n == 1 ? QStringLiteral("Importato 1 costo nell'archivio del %1.").arg(what)
                       : QStringLiteral("Importati %1 costi nell'archivio del %2.").arg(n).arg(what);
     };
-    return runKind(dataDir, csvFile, kind, out, errors);
+    return runKind(dataDir, csvFile, kind, out, errors, storage);
 }
 
 } // namespace import_command

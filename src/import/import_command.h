@@ -27,7 +27,9 @@ QString usage();
 
 // `what` is "veicoli" or a four-digit year; `dataDir` the data folder. Says how many records were
 // added on `out`; the reason for a failure or a usage error goes to `errors`, one Italian line.
-int run(const QString& dataDir, const QString& what, const QString& csvFile, QTextStream& out, QTextStream& errors);
+// With `storage` given (a database), the records go there instead of the data folder's files.
+int run(const QString& dataDir, const QString& what, const QString& csvFile, QTextStream& out, QTextStream& errors,
+        Storage* storage = nullptr);
 
 // The steps every scripted import shares, for a kind of record another feature checks: the data
 // folder and the file are read, `check` makes the rows into records (`dataDir` with its trailing
@@ -38,6 +40,7 @@ struct Kind {
     std::function<std::unique_ptr<RecordStore>(Storage& storage)> store;
     std::function<QString(qsizetype added)> done;
 };
-int runKind(const QString& dataDir, const QString& csvFile, const Kind& kind, QTextStream& out, QTextStream& errors);
+int runKind(const QString& dataDir, const QString& csvFile, const Kind& kind, QTextStream& out, QTextStream& errors,
+            Storage* storage = nullptr);
 
 } // namespace import_command

@@ -11,6 +11,7 @@
 #include "ui/busy_files.h"
 #include "ui/screen_parts.h"
 #include "ui/shared_messages.h"
+#include "ui/storage_failure.h"
 #include "vehicles/vehicle_record.h"
 
 #include <QComboBox>
@@ -236,7 +237,8 @@ void ImportDialog::importRows() {
             return;
     } catch (const RecordFileError& error) {
         m_ctx.dialogs->notice(this, NoticeKind::Error,
-                              shared_messages::accessFailureIn(m_ctx.programDir, error.systemError()) +
+                              shared_messages::storageFailure(
+                                  error, shared_messages::accessFailureIn(m_ctx.programDir, error.systemError())) +
                                   QStringLiteral("\n\r\n\rNessuna riga è stata importata."));
         return;
     }

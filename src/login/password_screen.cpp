@@ -5,6 +5,7 @@
 #include "app/app_context.h"
 #include "login/password_store.h"
 #include "records/text_rules.h"
+#include "storage/record_store.h"
 #include "ui/artwork.h"
 #include "ui/data_folder_choice.h"
 #include "ui/data_folder_notice.h"
@@ -106,6 +107,16 @@ void PasswordScreen::checkPassword() {
     }
     m_memory->setText(stored);
     if (PasswordStore::normalised(m_password->text()) == stored) {
+        // A fleet in a database is entered only once the server answers, never the folder instead.
+        if (!m_ctx.database.isEmpty()) {
+            try {
+                m_ctx.stores();
+            } catch (const StorageError& e) {
+                m_ctx.dialogs->notice(this, NoticeKind::Error, e.reason());
+                m_password->setFocus();
+                return;
+            }
+        }
         goTo(QStringLiteral("frmAvvio"));
         emit accepted();
         return;

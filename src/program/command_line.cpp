@@ -75,6 +75,10 @@ QString usageError(const QCommandLineParser& parser, const QStringList& argument
 } // namespace
 
 int runVerb(const HeadlessVerb& verb, const VerbRequest& request) {
+    if (!request.database.isEmpty() && !verb.onDatabase)
+        return failed(QStringLiteral("vestrano: --%1 funziona per ora solo con i dati in una cartella (--data-dir), "
+                                     "non con un database")
+                          .arg(verb.name));
     if (!verb.writes.isEmpty()) {
         const qsizetype argument = verb.argumentNames.indexOf(verb.writes);
         const QString target = verb.valueName == verb.writes ? request.value : request.arguments.value(argument);

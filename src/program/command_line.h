@@ -23,6 +23,7 @@ struct VerbRequest {
     QStringList arguments;        // the further arguments the verb names, in order
     const Clock* clock = nullptr; // the program's one clock, built by main
     QStringList switches = {};    // the verb's own switches given ("email")
+    QString database = {};        // --database or VESTRANO_DATABASE: the fleet is there, not in dataDir's files
 };
 
 // A job run without a window or a display (under QCoreApplication). `run` returns one of the
@@ -38,6 +39,8 @@ struct HeadlessVerb {
     QString writes = {};
     // Switches only this verb takes, each with its Italian description ("email").
     std::vector<std::pair<QString, QString>> switches = {};
+    // Whether it works on a fleet kept in a database; runVerb refuses the others when one is given.
+    bool onDatabase = false;
     // The verb draws pages, which needs fonts: it runs as a GUI application without a window.
     bool draws = false;
 };

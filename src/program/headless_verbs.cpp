@@ -12,6 +12,7 @@
 #include "notify/notify_command.h"
 #include "spreadsheets/xlsx_command.h"
 #include "storage/copy_data.h"
+#include "storage/storage_location.h"
 
 #include <QTextStream>
 
@@ -19,31 +20,62 @@
 
 namespace command_line {
 
+namespace {
+
+// Runs `run` on the stores of the database the request names; one that cannot be reached is the
+// verb's one line.
+int onStores(const VerbRequest& request, const std::function<int(Storage&)>& run) {
+    try {
+        const std::unique_ptr<Storage> storage = storage_location::open(request.database);
+        return run(*storage);
+    } catch (const StorageError& e) {
+        return failed(QStringLiteral("vestrano: ") + e.reason());
+    }
+}
+
+} // namespace
+
 // One line per verb; each runs a function of its own feature folder.
 const std::vector<HeadlessVerb>& headlessVerbs() {
     static const std::vector<HeadlessVerb> verbs = {
-        {QStringLiteral("backup"), QString(),
+        {QStringLiteral("backup"),
+         QString(),
          QStringLiteral("scrive un backup della cartella dei dati nella sua cartella Backup ed esce"),
          [](const VerbRequest& request) {
              QTextStream out(stdout);
              QTextStream err(stderr);
-             return backup::runBackupCommand(request.dataDir, request.clock->now(), out, err);
-         }},
-        {QStringLiteral("verify-backup"), QStringLiteral("ARCHIVIO"),
+             return backup::runBackupCommand(request.dataDir, request.clock->now(), out, err, request.database);
+         },
+         {},
+         {},
+         {},
+         true},
+        {QStringLiteral("verify-backup"),
+         QStringLiteral("ARCHIVIO"),
          QStringLiteral("rilegge per intero il backup ARCHIVIO e controlla che ogni file sia integro ed esce"),
          [](const VerbRequest& request) {
              QTextStream out(stdout);
              QTextStream err(stderr);
              return backup::runVerifyCommand(request.value, out, err);
-         }},
-        {QStringLiteral("restore"), QStringLiteral("ARCHIVIO|CARTELLA"),
+         },
+         {},
+         {},
+         {},
+         true},
+        {QStringLiteral("restore"),
+         QStringLiteral("ARCHIVIO|CARTELLA"),
          QStringLiteral("rimette la cartella dei dati com'era nel backup ARCHIVIO, o nella CARTELLA messa da parte "
                         "prima di un ripristino, ed esce"),
          [](const VerbRequest& request) {
              QTextStream out(stdout);
              QTextStream err(stderr);
-             return backup::runRestoreCommand(request.dataDir, request.value, request.clock->now(), out, err);
-         }},
+             return backup::runRestoreCommand(request.dataDir, request.value, request.clock->now(), out, err,
+                                              request.database);
+         },
+         {},
+         {},
+         {},
+         true},
         {QStringLiteral("export-calendar"),
          QStringLiteral("FILE"),
          QStringLiteral("scrive in FILE il calendario delle scadenze (iCalendar) ed esce"),
@@ -62,10 +94,16 @@ const std::vector<HeadlessVerb>& headlessVerbs() {
                         "contachilometri o dei piani di manutenzione"),
          [](const VerbRequest& r) {
              QTextStream errors(stderr);
+             if (!r.database.isEmpty())
+                 return onStores(r, [&](Storage& storage) {
+                     return xlsx_command::exportWorkbook(storage, r.value, r.arguments.value(0), errors);
+                 });
              return xlsx_command::exportWorkbook(r.dataDir, r.value, r.arguments.value(0), errors);
          },
          {QStringLiteral("FILE")},
-         QStringLiteral("FILE")},
+         QStringLiteral("FILE"),
+         {},
+         true},
         {QStringLiteral("import"),
          QStringLiteral("veicoli|ANNO|letture|manutenzioni"),
          QStringLiteral("aggiunge le righe di FILE.csv alle schede dei veicoli, ai costi di ANNO, alle letture del "
@@ -73,11 +111,24 @@ const std::vector<HeadlessVerb>& headlessVerbs() {
          [](const VerbRequest& r) {
              QTextStream out(stdout);
              QTextStream errors(stderr);
-             if (const auto what = maintenance_import::whatOf(r.value))
+             if (const auto what = maintenance_import::whatOf(r.value)) {
+                 // The readings and plans are checked against what the folder already holds.
+                 if (!r.database.isEmpty())
+                     return failed(QStringLiteral("vestrano: --import %1 funziona per ora solo con i dati in una "
+                                                  "cartella (--data-dir), non con un database")
+                                       .arg(r.value));
                  return maintenance_import::run(r.dataDir, *what, r.arguments.value(0), out, errors);
+             }
+             if (!r.database.isEmpty())
+                 return onStores(r, [&](Storage& storage) {
+                     return import_command::run(r.dataDir, r.value, r.arguments.value(0), out, errors, &storage);
+                 });
              return import_command::run(r.dataDir, r.value, r.arguments.value(0), out, errors);
          },
-         {QStringLiteral("FILE.csv")}},
+         {QStringLiteral("FILE.csv")},
+         {},
+         {},
+         true},
         {QStringLiteral("fascicolo"),
          QStringLiteral("TARGA"),
          QStringLiteral("scrive in FILE.pdf il fascicolo del veicolo con la targa TARGA (scheda e foto, scadenze, "
@@ -89,6 +140,7 @@ const std::vector<HeadlessVerb>& headlessVerbs() {
          {QStringLiteral("FILE.pdf")},
          QStringLiteral("FILE.pdf"),
          {},
+         false,
          true},
         {QStringLiteral("due"),
          QString(),
@@ -132,7 +184,10 @@ const std::vector<HeadlessVerb>& headlessVerbs() {
              QTextStream errors(stderr);
              return copy_data::runCommand(r.value, r.arguments.value(0), out, errors);
          },
-         {QStringLiteral("A")}},
+         {QStringLiteral("A")},
+         {},
+         {},
+         true},
     };
     return verbs;
 }

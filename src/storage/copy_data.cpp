@@ -4,6 +4,7 @@
 #include "storage/pg_field_text.h"
 #include "storage/pg_schema.h"
 #include "storage/pg_storage.h"
+#include "storage/record_kinds.h"
 #include "storage/storage_location.h"
 
 #include <QCryptographicHash>
@@ -113,6 +114,14 @@ Totals copyAll(Storage& from, Storage& to, const std::function<void()>& afterSto
         ++totals.costYears;
         step();
     }
+    for (const record_kinds::Added& kind : record_kinds::added()) {
+        auto records = openSource([&] { return from.records(kind.fileName, *kind.layout, Storage::Open::ReadOnly); });
+        if (!records)
+            continue;
+        totals.otherRecords += copyRecords(*records, *to.records(kind.fileName, *kind.layout), kind.fileName);
+        ++totals.otherFiles;
+        step();
+    }
     totals.photos = copyBlobs(from.photos(), to.photos(), QStringLiteral("le foto"));
     step();
     totals.documents = copyBlobs(from.documents(), to.documents(), QStringLiteral("i documenti allegati"));
@@ -176,6 +185,10 @@ Totals copy(const QString& from, const QString& to, const std::function<void()>&
     const QString target = storage_location::normalized(to);
     if (source == target)
         refuse(QStringLiteral("l'origine e la destinazione sono la stessa"));
+    // A kind of records whose fields nobody declared would be left behind.
+    if (const QStringList unknown = record_kinds::undeclared(); !unknown.isEmpty())
+        refuse(
+            QStringLiteral("questa versione del programma non sa copiare %1").arg(unknown.join(QStringLiteral(", "))));
     if (!storage_location::isDatabase(source) && !QFileInfo(source).isDir())
         refuse(QStringLiteral("la cartella %1 non esiste").arg(QDir::toNativeSeparators(source)));
     const std::unique_ptr<Storage> origin = storage_location::open(source);
@@ -186,13 +199,15 @@ Totals copy(const QString& from, const QString& to, const std::function<void()>&
 int runCommand(const QString& from, const QString& to, QTextStream& out, QTextStream& err) {
     try {
         const Totals t = copy(from, to);
-        out << QStringLiteral("Copiati: schede dei veicoli %1, costi %2 (anni %3), foto %4, documenti allegati %5; "
-                              "conteggi e somme di controllo corrispondono.\n")
+        out << QStringLiteral("Copiati: schede dei veicoli %1, costi %2 (anni %3), altri archivi %6 (%7 schede), "
+                              "foto %4, documenti allegati %5; conteggi e somme di controllo corrispondono.\n")
                    .arg(t.vehicles)
                    .arg(t.costEntries)
                    .arg(t.costYears)
                    .arg(t.photos)
-                   .arg(t.documents);
+                   .arg(t.documents)
+                   .arg(t.otherFiles)
+                   .arg(t.otherRecords);
         return 0;
     } catch (const StorageError& e) {
         err << QStringLiteral("vestrano: copia non eseguita (la destinazione è rimasta com'era): %1\n").arg(e.reason());

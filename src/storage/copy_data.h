@@ -18,6 +18,8 @@ struct Totals {
     int costYears = 0;
     int photos = 0;
     int documents = 0;
+    int otherFiles = 0; // the record files later features add (readings, plans, fuel ...)
+    qint64 otherRecords = 0;
 };
 
 // Throws StorageError (in Italian) when refused or failed; the target is then as it was.

@@ -4,7 +4,9 @@
 #include "storage/pg_storage.h"
 
 #include <QDir>
+
 #include <QRegularExpression>
+#include <libpq-fe.h>
 
 namespace storage_location {
 
@@ -14,6 +16,23 @@ bool isDatabase(const QString& location) {
     static const QRegularExpression keyValue(QStringLiteral("^\\s*[a-z_]+\\s*="));
     return location.startsWith(QLatin1String("postgresql://")) || location.startsWith(QLatin1String("postgres://")) ||
            keyValue.match(location).hasMatch();
+}
+
+bool holdsPassword(const QString& location) {
+    if (!isDatabase(location))
+        return false;
+    const QByteArray utf8 = location.toUtf8();
+    char* error = nullptr;
+    PQconninfoOption* options = PQconninfoParse(utf8.constData(), &error);
+    if (!options) {
+        PQfreemem(error);
+        return false;
+    }
+    bool found = false;
+    for (PQconninfoOption* o = options; o->keyword; ++o)
+        found = found || (qstrcmp(o->keyword, "password") == 0 && o->val && *o->val);
+    PQconninfoFree(options);
+    return found;
 }
 
 QString normalized(const QString& location) {

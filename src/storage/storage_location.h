@@ -11,6 +11,9 @@
 namespace storage_location {
 
 bool isDatabase(const QString& location);
+// Whether a database address carries a password (user:secret@ in a URL, password=...): the
+// program never keeps one, it belongs in ~/.pgpass, PGPASSWORD or a service file.
+bool holdsPassword(const QString& location);
 // A folder with a trailing separator; a database's address as given.
 QString normalized(const QString& location);
 // Throws StorageError (a database that cannot be reached) or RecordFileError.

@@ -2,6 +2,8 @@
 
 #include "app/app_context.h"
 #include "app/data_folder.h"
+#include "storage/pg_connection.h"
+#include "storage/storage_location.h"
 
 #include <QDir>
 #include <QHBoxLayout>
@@ -17,6 +19,21 @@ const QString kNotRemembered = QStringLiteral(
 const QString kNotSeeded = QStringLiteral(
     "Attenzione: non è stato possibile copiare la password iniziale nella cartella scelta.");
 
+const QString kDatabaseCaption = QStringLiteral("Database PostgreSQL");
+const QString kDatabasePrompt = QStringLiteral(
+    "Indirizzo del database PostgreSQL che tiene i dati, ad esempio\npostgresql://utente@server/parco oppure "
+    "service=parco.\nLa password non va scritta qui: si tiene nel file ~/.pgpass o nella variabile PGPASSWORD.\n"
+    "Lasciare vuoto per tornare alla cartella dei dati.");
+const QString kNotADatabase = QStringLiteral(
+    "Attenzione: \"%1\" non è l'indirizzo di un database PostgreSQL (postgresql://utente@server/database oppure "
+    "parole chiave come service=parco).");
+const QString kHoldsPassword = QStringLiteral(
+    "Attenzione: l'indirizzo contiene una password, che il programma non conserva.\n\r\n\rToglierla "
+    "dall'indirizzo e tenerla nel file ~/.pgpass, nella variabile PGPASSWORD o in un file di servizio di "
+    "PostgreSQL.");
+const QString kDatabaseNotRemembered = QStringLiteral(
+    "Attenzione: non è stato possibile ricordare il database scelto; sarà usato fino alla chiusura del programma.");
+
 } // namespace
 
 DataFolderChoice::DataFolderChoice(AppContext& ctx, const QString& seededFile, QWidget* parent)
@@ -30,6 +47,14 @@ DataFolderChoice::DataFolderChoice(AppContext& ctx, const QString& seededFile, Q
     button->setToolTip(QStringLiteral("Scegli la cartella in cui il programma tiene i dati, "
                                       "ad esempio una cartella condivisa in rete."));
 
+    auto* database = new QPushButton(QStringLiteral("Database..."), this);
+    database->setObjectName(QStringLiteral("cmdDatabase"));
+    database->setFlat(true);
+    database->setCursor(Qt::PointingHandCursor);
+    database->setStyleSheet(button->styleSheet());
+    database->setToolTip(QStringLiteral("Tieni i dati in un database PostgreSQL, ad esempio per più sedi o molti "
+                                        "utenti insieme."));
+
     m_folder = new QLabel(this);
     m_folder->setObjectName(QStringLiteral("lblCartellaDati"));
     m_folder->setMinimumWidth(0);
@@ -39,9 +64,11 @@ DataFolderChoice::DataFolderChoice(AppContext& ctx, const QString& seededFile, Q
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     row->addWidget(button);
+    row->addWidget(database);
     row->addWidget(m_folder, 1);
 
     connect(button, &QPushButton::clicked, this, &DataFolderChoice::choose);
+    connect(database, &QPushButton::clicked, this, &DataFolderChoice::chooseDatabase);
     showFolder();
 }
 
@@ -51,9 +78,12 @@ void DataFolderChoice::resizeEvent(QResizeEvent* event) {
 }
 
 void DataFolderChoice::showFolder() {
-    const QString shown = QDir::toNativeSeparators(m_ctx.programDir);
+    const QString shown = m_ctx.database.isEmpty() ? QDir::toNativeSeparators(m_ctx.programDir)
+                                                   : PgConnection::describe(m_ctx.database);
     m_folder->setToolTip(shown);
-    m_folder->setText(m_folder->fontMetrics().elidedText(shown, Qt::ElideMiddle, m_folder->width()));
+    // The scheme says nothing the link beside it does not: the room goes to user, server and database.
+    const QString brief = m_ctx.database.isEmpty() ? shown : QString(shown).remove(QStringLiteral("postgresql://"));
+    m_folder->setText(m_folder->fontMetrics().elidedText(brief, Qt::ElideMiddle, m_folder->width()));
 }
 
 void DataFolderChoice::choose() {
@@ -70,8 +100,41 @@ void DataFolderChoice::choose() {
         return;
     }
     m_ctx.programDir = programDir;
+    // A folder chosen is where the fleet is from now on, instead of any database.
+    const bool leftDatabase = !m_ctx.database.isEmpty();
+    if (leftDatabase)
+        m_ctx.useDatabase(QString());
     showFolder();
-    if (!data_folder::remember(m_ctx.settingsFile, dir))
+    if (!data_folder::remember(m_ctx.settingsFile, dir) ||
+        (leftDatabase && !data_folder::rememberDatabase(m_ctx.settingsFile, QString())))
         m_ctx.dialogs->notice(window(), NoticeKind::Warning, kNotRemembered);
+    emit changed();
+}
+
+void DataFolderChoice::chooseDatabase() {
+    const std::optional<QString> answer = m_ctx.dialogs->input(window(), kDatabaseCaption, kDatabasePrompt,
+                                                               m_ctx.database);
+    if (!answer)
+        return;
+    const QString address = answer->trimmed();
+    if (address == m_ctx.database && (address.isEmpty() || m_ctx.storage))
+        return;
+    if (!address.isEmpty() && !storage_location::isDatabase(address)) {
+        m_ctx.dialogs->notice(window(), NoticeKind::Warning, kNotADatabase.arg(address));
+        return;
+    }
+    if (storage_location::holdsPassword(address)) {
+        m_ctx.dialogs->notice(window(), NoticeKind::Warning, kHoldsPassword);
+        return;
+    }
+    try {
+        m_ctx.useDatabase(address);
+    } catch (const StorageError& e) {
+        m_ctx.dialogs->notice(window(), NoticeKind::Warning, e.reason());
+        return;
+    }
+    showFolder();
+    if (!data_folder::rememberDatabase(m_ctx.settingsFile, address))
+        m_ctx.dialogs->notice(window(), NoticeKind::Warning, kDatabaseNotRemembered);
     emit changed();
 }

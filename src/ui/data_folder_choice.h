@@ -5,9 +5,11 @@
 struct AppContext;
 class QLabel;
 
-// A way to point the program at another data folder (a shared network folder, say) without a
-// terminal: shows the folder in use and lets the user pick another, which is checked, given the
-// delivered `seededFile` (the password store) when it has none, and remembered for this user.
+// A way to point the program at another data folder (a shared network folder, say) or at a
+// PostgreSQL database without a terminal: shows where the fleet is and lets the user pick another
+// place, which is checked (a database is reached), given the delivered `seededFile` (the password
+// store) when a folder has none, and remembered for this user. A database's password is never
+// asked for nor kept: it is PostgreSQL's business (~/.pgpass, PGPASSWORD, service files).
 class DataFolderChoice : public QWidget {
     Q_OBJECT
 public:
@@ -21,6 +23,7 @@ protected:
 
 private:
     void choose();
+    void chooseDatabase();
     void showFolder();
 
     AppContext& m_ctx;

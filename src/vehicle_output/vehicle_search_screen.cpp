@@ -11,6 +11,7 @@
 #include "ui/screen_parts.h"
 #include "ui/screen_sizes.h"
 #include "ui/shared_messages.h"
+#include "ui/storage_failure.h"
 #include "vehicle_output/vehicle_search.h"
 #include "vehicles/vehicle_record.h"
 
@@ -124,10 +125,11 @@ void VehicleSearchScreen::search() {
         m_list->clearRows();
         vehicle_search::collect(*file, criteria, rows);
         file->close();
-    } catch (const RecordFileError&) {
+    } catch (const RecordFileError& e) {
         m_list->setRows(std::move(rows)); // what was found before the failure stays listed
         m_wait->hide();
-        m_ctx.dialogs->notice(this, NoticeKind::Error, shared_messages::accessFailureIn(m_ctx.programDir));
+        m_ctx.dialogs->notice(this, NoticeKind::Error,
+                              shared_messages::storageFailure(e, shared_messages::accessFailureIn(m_ctx.programDir)));
         return;
     }
     m_list->setRows(std::move(rows));

@@ -6,6 +6,7 @@
 #include "storage/storage.h"
 #include "ui/picture_box.h"
 #include "ui/shared_messages.h"
+#include "ui/storage_failure.h"
 #include "vehicles/vehicle_photo.h"
 #include "vehicles/vehicle_record.h"
 
@@ -73,10 +74,11 @@ void SlideshowDialog::step() {
             m_position->setText(QStringLiteral("0"));
             file->close();
         }
-    } catch (const RecordFileError&) {
+    } catch (const RecordFileError& e) {
         // One message, not one every few seconds behind it: the show ends here.
         m_timer->stop();
-        m_ctx.dialogs->notice(this, NoticeKind::Error, shared_messages::accessFailureIn(m_ctx.programDir));
+        m_ctx.dialogs->notice(this, NoticeKind::Error,
+                              shared_messages::storageFailure(e, shared_messages::accessFailureIn(m_ctx.programDir)));
         close();
     }
 }

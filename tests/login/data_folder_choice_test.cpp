@@ -1,7 +1,10 @@
 #include "support/app_harness.h"
+#include "support/required_tool.h"
 #include "support/test_registry.h"
+#include "support/throwaway_postgres.h"
 
 #include "app/data_folder.h"
+#include "storage/storage.h"
 
 #include <QDir>
 #include <QLabel>
@@ -29,6 +32,17 @@ struct ChoiceFixture {
     void choose(const QString& dir) {
         app.dialogs().queue(dir);
         AppHarness::click(app.control(kLogin, QStringLiteral("cmdCartellaDati")));
+    }
+    void chooseDatabase(const QVariant& address) {
+        app.dialogs().queue(address);
+        AppHarness::click(app.control(kLogin, QStringLiteral("cmdDatabase")));
+    }
+    void login() {
+        if (!QFile::exists(app.dir() + QStringLiteral("unins000.dll")))
+            fixtures::writeFile(app.dir() + QStringLiteral("unins000.dll"), kDelivered);
+        auto* field = app.control<QLineEdit>(kLogin, QStringLiteral("txtPassword"));
+        AppHarness::type(field, QStringLiteral("bicchierelungo"));
+        AppHarness::press(field, Qt::Key_Return);
     }
     QString shownFolder() const { return app.control<QLabel>(kLogin, QStringLiteral("lblCartellaDati"))->toolTip(); }
 };
@@ -104,6 +118,74 @@ private slots:
         QCOMPARE(f.shownFolder(), QDir::toNativeSeparators(f.originalDir));
         QVERIFY(!QFile::exists(f.app.context().settingsFile));
         QVERIFY(!QFileInfo::exists(f.elsewhere.filePath(QStringLiteral("non_montata"))));
+    }
+
+    // Reached, it is what the screens read and write, and remembered; the address shown is the
+    // one the user gave, and a folder chosen later takes its place again.
+    void database_reachedRememberedAndLeftForAFolder() {
+        VESTRANO_REQUIRE_POSTGRES();
+        ChoiceFixture f;
+        const QString url = ThrowAwayPostgres::instance().freshDatabase();
+        f.chooseDatabase(url);
+        QCOMPARE(f.app.dialogs().prompts().size(), 1);
+        QCOMPARE(f.app.dialogs().prompts().constFirst().kind, QStringLiteral("input"));
+        QCOMPARE(f.app.context().database, url);
+        QVERIFY(f.app.context().storage);
+        QCOMPARE(f.app.context().stores().describe(), f.shownFolder());
+        QCOMPARE(data_folder::rememberedDatabase(f.app.context().settingsFile), url);
+
+        const QString shared = f.elsewhere.filePath(QStringLiteral("rete"));
+        QDir().mkpath(shared);
+        f.choose(shared);
+        QVERIFY(f.app.context().database.isEmpty());
+        QVERIFY(!f.app.context().storage);
+        QVERIFY(data_folder::rememberedDatabase(f.app.context().settingsFile).isEmpty());
+        QCOMPARE(f.shownFolder(), QDir::toNativeSeparators(shared + u'/'));
+
+        f.chooseDatabase(url);
+        f.login();
+        QVERIFY(f.app.screen(QStringLiteral("frmAvvio"))->isVisible());
+        QVERIFY(f.app.dialogs().unexpected().isEmpty());
+    }
+
+    // Refused before anything changes: the fleet stays where it was, nothing is remembered.
+    void database_refusedWithItsReason_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("start");
+        QTest::newRow("password in the url") << "postgresql://parco:segreta@server/parco"
+                                             << "Attenzione: l'indirizzo contiene una password";
+        QTest::newRow("password keyword") << "host=server dbname=parco password=segreta"
+                                          << "Attenzione: l'indirizzo contiene una password";
+        QTest::newRow("not an address") << "parco"
+                                        << "Attenzione: \"parco\" non è l'indirizzo";
+        QTest::newRow("no server there") << "postgresql://parco@/parco?host=/nessuna/cartella&connect_timeout=2"
+                                         << "";
+    }
+    void database_refusedWithItsReason() {
+        QFETCH(QString, address);
+        QFETCH(QString, start);
+        ChoiceFixture f;
+        f.chooseDatabase(address);
+        QCOMPARE(f.app.dialogs().prompts().size(), 2);
+        QCOMPARE(f.app.dialogs().prompts().at(1).kind, QStringLiteral("warning"));
+        QVERIFY2(f.app.dialogs().prompts().at(1).text.startsWith(start),
+                 qPrintable(f.app.dialogs().prompts().at(1).text));
+        QVERIFY(f.app.context().database.isEmpty());
+        QVERIFY(!f.app.context().storage);
+        QCOMPARE(f.shownFolder(), QDir::toNativeSeparators(f.originalDir));
+        QVERIFY(!QFile::exists(f.app.context().settingsFile));
+    }
+
+    // A remembered database that does not answer keeps the user at the login screen with the
+    // server's reason: the folder's data is never entered in its place.
+    void database_outOfReach_keepsTheLoginScreen() {
+        ChoiceFixture f;
+        f.app.context().database = QStringLiteral("postgresql://parco@/parco?host=/nessuna/cartella");
+        f.login();
+        QCOMPARE(f.app.dialogs().prompts().size(), 1);
+        QCOMPARE(f.app.dialogs().prompts().constFirst().kind, QStringLiteral("error"));
+        QVERIFY(f.app.screen(kLogin)->isVisible());
+        QVERIFY(!f.app.screen(QStringLiteral("frmAvvio"))->isVisible());
     }
 };
 

@@ -4,6 +4,7 @@
 #include "support/throwaway_postgres.h"
 
 #include "program/command_line.h"
+#include "storage/pg_storage.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -51,6 +52,50 @@ private slots:
                      QRegularExpression::MultilineOption)),
                  qPrintable(run.err));
         QVERIFY(!QFile::exists(data.filePath(QStringLiteral("shot.png"))));
+    }
+
+    // Each verb works on the database it is given, or says in one line that it needs a folder:
+    // none of them reads or writes the data folder's files in the database's place.
+    void verbsOnADatabase_workOrSayTheyNeedAFolder_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("import of cards") << QStringList{QStringLiteral("--import"), QStringLiteral("veicoli"),
+                                                        QStringLiteral("@/veicoli.csv")}
+                                         << int(command_line::kDone) << "Importata 1 scheda";
+        QTest::newRow("export of cards") << QStringList{QStringLiteral("--export-xlsx"), QStringLiteral("veicoli"),
+                                                        QStringLiteral("@/veicoli.xlsx")}
+                                         << int(command_line::kDone) << "";
+        QTest::newRow("backup") << QStringList{QStringLiteral("--backup")} << int(command_line::kDone)
+                                << "Backup eseguito: @/dati/Backup/";
+        QTest::newRow("due") << QStringList{QStringLiteral("--due")} << int(command_line::kFailed)
+                             << "vestrano: --due funziona per ora solo con i dati in una cartella";
+        QTest::newRow("import of readings")
+            << QStringList{QStringLiteral("--import"), QStringLiteral("letture"), QStringLiteral("@/veicoli.csv")}
+            << int(command_line::kFailed)
+            << "vestrano: --import letture funziona per ora solo con i dati in una cartella";
+    }
+    void verbsOnADatabase_workOrSayTheyNeedAFolder() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, code);
+        QFETCH(QString, said);
+        VESTRANO_REQUIRE_POSTGRES();
+        QTemporaryDir scratch;
+        const QString data = scratch.filePath(QStringLiteral("dati"));
+        QDir().mkpath(data);
+        fixtures::writeFile(scratch.filePath(QStringLiteral("veicoli.csv")),
+                            "Tipo;Marca;Modello;Targa\r\nAuto;Fiat;Panda;AB123CD\r\n");
+        const QString url = ThrowAwayPostgres::instance().freshDatabase();
+        PgStorage(url).vehicles()->append(fixtures::vehicle(QStringLiteral("ZZ999ZZ")).encode());
+        QStringList all{QStringLiteral("--data-dir"), data, QStringLiteral("--database"), url};
+        for (const QString& argument : arguments)
+            all.append(QString(argument).replace(QLatin1Char('@'), scratch.path()));
+        const Run run = runProgram(all);
+        QVERIFY2(run.code == code, qPrintable(run.out + run.err));
+        QVERIFY2((code == command_line::kDone ? run.out : run.err).contains(said.replace(u'@', scratch.path())),
+                 qPrintable(run.out + run.err));
+        // The folder was never used for the fleet's records.
+        QVERIFY(!QFile::exists(data + QStringLiteral("/Parco_Automezzi.pro")));
     }
 
     void copyDataMovesAFolderIntoADatabase() {

@@ -1,3 +1,4 @@
+#include "support/fleet_fixture.h"
 #include "support/required_tool.h"
 #include "support/test_registry.h"
 #include "support/throwaway_postgres.h"
@@ -6,6 +7,7 @@
 #include "storage/file_storage.h"
 #include "storage/pg_field_text.h"
 #include "storage/pg_storage.h"
+#include "storage/record_kinds.h"
 #include "storage/record_layouts.h"
 #include "storage/storage_location.h"
 
@@ -17,42 +19,12 @@
 
 namespace {
 
-// Every file under `dir` with its bytes' hash: what "untouched" and "identical" are checked on.
-QMap<QString, QByteArray> filesUnder(const QString& dir) {
-    QMap<QString, QByteArray> files;
-    QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile f(path);
-        if (f.open(QIODevice::ReadOnly))
-            files.insert(QDir(dir).relativeFilePath(path),
-                         QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256));
-    }
-    return files;
+void writeFleet(const QString& dir) {
+    fleet_fixture::write(dir, false);
 }
 
-// A small fleet: cards, two years of costs (one of them empty), a photo, a document.
-void writeFleet(const QString& dir) {
-    FileStorage storage(dir + QLatin1Char('/'));
-    auto cards = storage.vehicles();
-    const RecordLayout& v = record_layouts::vehicle();
-    for (int i = 0; i < 30; ++i) {
-        QStringList values(v.fieldCount());
-        values[v.indexOf("Targa")] = QStringLiteral("AB%1CD").arg(i, 3, 10, QLatin1Char('0'));
-        values[v.indexOf("Marca")] = QStringLiteral("Citroën");
-        values[v.indexOf("Note")] = QStringLiteral("Spesa € 12 – “urgente”");
-        cards->append(v.encode(values));
-    }
-    cards->close();
-    auto costs = storage.costYear(2026);
-    costs->appendAll(500, [](int i) {
-        return record_layouts::cost().encode(
-            {QString::number(i % 28 + 1), QStringLiteral("Gennaio"), QStringLiteral("2026")});
-    });
-    costs->close();
-    storage.costYear(2025)->close();
-    QVERIFY(storage.photos().write(QStringLiteral("Scheda_Veicolo_1.jpg"), QByteArray(5000, '\xff')));
-    QVERIFY(storage.documents().write(QStringLiteral("libretto.pdf"), QByteArray("%PDF-1.4 ...")));
+QMap<QString, QByteArray> filesUnder(const QString& dir) {
+    return fleet_fixture::filesUnder(dir);
 }
 
 } // namespace
@@ -82,6 +54,12 @@ private slots:
         QCOMPARE(storage_location::isDatabase(location), database);
     }
 
+    // A record file added to the data folder's list without its fields would be left behind by a
+    // move or a database backup.
+    void everyRecordFileOfTheFolderHasItsFieldsDeclared() {
+        QVERIFY2(record_kinds::undeclared().isEmpty(), qPrintable(record_kinds::undeclared().join(u' ')));
+    }
+
     void aFolderGoesIntoADatabaseAndBackUnchanged() {
         VESTRANO_REQUIRE_POSTGRES();
         const QString source = m_dir.filePath(QStringLiteral("origine"));
@@ -96,6 +74,8 @@ private slots:
         QCOMPARE(in.costYears, 2);
         QCOMPARE(in.photos, 1);
         QCOMPARE(in.documents, 1);
+        QCOMPARE(in.otherFiles, 4);
+        QCOMPARE(in.otherRecords, 3 + 4 + 5 + 6);
         QCOMPARE(filesUnder(source), before);
         PgStorage database(url);
         QCOMPARE(database.costYears(), QList<int>({2025, 2026}));
@@ -169,8 +149,8 @@ private slots:
         QString out, err;
         QTextStream o(&out), e(&err);
         QCOMPARE(copy_data::runCommand(source, url, o, e), 0);
-        QCOMPARE(out, QStringLiteral("Copiati: schede dei veicoli 30, costi 500 (anni 2), foto 1, documenti allegati "
-                                     "1; conteggi e somme di controllo corrispondono.\n"));
+        QCOMPARE(out, QStringLiteral("Copiati: schede dei veicoli 30, costi 500 (anni 2), altri archivi 4 (18 schede), "
+                                     "foto 1, documenti allegati 1; conteggi e somme di controllo corrispondono.\n"));
         QCOMPARE(copy_data::runCommand(source, url, o, e), 1);
         QVERIFY2(err.startsWith(QStringLiteral("vestrano: copia non eseguita (la destinazione è rimasta com'era): il "
                                                "database")),

@@ -1,6 +1,7 @@
 #include "support/test_registry.h"
 
 #include "app/formats.h"
+#include "program/stored_record_kinds.h"
 
 #include <QApplication>
 #include <QTest>
@@ -21,6 +22,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     formats::applyProcessWide();
+    declareStoredRecordKinds();
 
     QStringList args = QCoreApplication::arguments();
     QString only;
