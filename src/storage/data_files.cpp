@@ -40,6 +40,7 @@ const std::vector<FileKind>& all() {
         {Kind::MaintenancePlan, QString(), literal(kMaintenancePlanFileName), kMaintenancePlanRecordSize, true},
         {Kind::Services, QString(), literal(kServiceFileName), kServiceRecordSize, true},
         {Kind::FuelLog, QString(), literal(kFuelFileName), kFuelRecordSize, true},
+        {Kind::DueSummary, QString(), literal(kDueSummaryFileName), 0, false},
         {Kind::ImportJournal, QString(), QStringLiteral("\\.vestrano-import-.+\\.journal"), 0, false},
     };
     return kinds;

@@ -24,6 +24,9 @@ inline constexpr int kMaintenancePlanRecordSize = 152;
 inline constexpr int kServiceRecordSize = 393;
 inline constexpr const char* kFuelFileName = "Rifornimenti.pro";
 inline constexpr int kFuelRecordSize = 97;
+// What can fall due in the next days, kept beside the records it is built from; built again
+// whenever they change, so never backed up.
+inline constexpr const char* kDueSummaryFileName = "Riepilogo_Scadenze.dat";
 
 // ImportJournal: present only while an import writes a record file, or after one was cut short
 // until the next start or writer cuts the record file back (records/append_journal.h).
@@ -39,6 +42,7 @@ enum class Kind {
     MaintenancePlan,
     Services,
     FuelLog,
+    DueSummary,
 };
 
 struct FileKind {
