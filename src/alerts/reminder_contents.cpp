@@ -73,25 +73,14 @@ std::optional<ReminderContents> fromRecords(AppContext& ctx, const QDate& today)
 } // namespace
 
 ReminderContents fromSummary(const QString& programDir, const QDate& today) {
-    due_summary::Due due = due_summary::collect(programDir, today);
+    due_summary::Ask ask;
+    ask.leaveOutListed = true;
+    due_summary::Due due = due_summary::collect(programDir, today, ask);
     ReminderContents contents;
     contents.due.cards = due.cards;
     contents.due.items.reserve(due.cardDates.size());
-    // A plan item that stands for a card deadline already listed: marked by the card's place in
-    // the summary, found by id in its ascending list.
-    std::vector<quint8> listedKinds(due.cardIds.size(), 0);
-    for (const due_summary::CardDateDue& d : due.cardDates) {
+    for (const due_summary::CardDateDue& d : due.cardDates)
         contents.due.items.push_back({d.cardId, deadlines::Kind(d.kind), d.date, d.leading});
-        listedKinds[std::size_t((d.leading - due.leadingStart) / due.leadingSize)] |= quint8(1u << d.kind);
-    }
-    due.rows.removeIf([&](const DueMaintenanceRow& row) {
-        const std::optional<deadlines::Kind> kind = deadlineKindOf(row.cardDeadline);
-        if (!kind)
-            return false;
-        const auto found = std::lower_bound(due.cardIds.begin(), due.cardIds.end(), row.cardId);
-        return found != due.cardIds.end() && *found == row.cardId &&
-               (listedKinds[std::size_t(found - due.cardIds.begin())] & (1u << int(*kind)));
-    });
     contents.maintenance.rows = std::move(due.rows);
     contents.maintenance.vehicle = [summary = std::make_shared<const due_summary::Due>(std::move(due))](qint64 id) {
         const QByteArrayView leading = summary->leadingOf(id);

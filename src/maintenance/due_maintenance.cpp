@@ -368,7 +368,7 @@ FleetBasis fleetBasis(const QString& programDir) {
 QList<DueMaintenanceRow> collectDue(const QString& programDir, const QDate& today, const Options& options) {
     if (options.everything)
         return collectDueFromRecords(programDir, today, options);
-    return due_summary::collect(programDir, today, options).rows;
+    return due_summary::collect(programDir, today, {options}).rows;
 }
 
 QString remainingText(const DueMaintenanceRow& row) {

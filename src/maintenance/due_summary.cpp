@@ -405,61 +405,81 @@ std::optional<QByteArray> loadCurrent(const QString& dir, const QDate& today) {
     return content;
 }
 
+// An entry due on the day asked, with all its row needs, before the row is made: the rows are
+// made in their final order, touching the summary no more.
+struct Hit {
+    qint64 day;
+    qint64 kmLeft; // kLast when unknown
+    qint64 cardId;
+    qint64 itemId;
+    qint64 daysLeft;
+    quint32 card, name, plate;
+    quint8 deadline, flags;
+    bool hasKmLeft, hasDaysLeft, overdue;
+};
 // Soonest first as collectDue sorts: the entries are in that order but for the km left, which
-// orders the rows of one day.
-void orderByKmLeftWithinDays(QList<DueMaintenanceRow>& rows) {
-    const auto day = [](const DueMaintenanceRow& r) { return r.dueDate.isValid() ? r.dueDate.toJulianDay() : kLast; };
-    for (qsizetype start = 0; start < rows.size();) {
-        qsizetype end = start + 1;
-        while (end < rows.size() && day(rows[end]) == day(rows[start]))
+// orders the hits of one day.
+void orderByKmLeftWithinDays(std::vector<Hit>& hits) {
+    for (std::size_t start = 0; start < hits.size();) {
+        std::size_t end = start + 1;
+        while (end < hits.size() && hits[end].day == hits[start].day)
             ++end;
-        if (end - start > 1)
-            std::stable_sort(rows.begin() + start, rows.begin() + end,
-                             [](const DueMaintenanceRow& a, const DueMaintenanceRow& b) {
-                                 return a.kmLeft.value_or(kLast) < b.kmLeft.value_or(kLast);
-                             });
+        const auto byKm = [](const Hit& a, const Hit& b) { return a.kmLeft < b.kmLeft; };
+        if (end - start > 1 &&
+            !std::is_sorted(hits.begin() + std::ptrdiff_t(start), hits.begin() + std::ptrdiff_t(end), byKm))
+            std::stable_sort(hits.begin() + std::ptrdiff_t(start), hits.begin() + std::ptrdiff_t(end), byKm);
         start = end;
     }
 }
 
-std::optional<Due> dueOn(const QByteArray& content, const QDate& today, const due_maintenance::Options& options) {
+std::optional<Due> dueOn(const QByteArray& content, const QDate& today, const Ask& ask) {
     const std::optional<View> view = viewOf(content);
     if (!view)
         return std::nullopt;
     const Header& h = *view->header;
     Due due;
     due.cards = content;
+    due.leadingStart = view->leadingStart;
+    due.leadingSize = h.leadingSize;
     due.cardIds.reserve(h.cards);
+    due.cardPresent.reserve(h.cards);
     for (quint32 i = 0; i < h.cards; ++i) {
         if (i > 0 && view->cards[i].id <= view->cards[i - 1].id) // looked up by id
             return std::nullopt;
         due.cardIds.push_back(view->cards[i].id);
-    }
-    due.leadingStart = view->leadingStart;
-    due.leadingSize = h.leadingSize;
-    due.cardPresent.reserve(h.cards);
-    for (quint32 i = 0; i < h.cards; ++i)
         due.cardPresent.push_back(view->cards[i].present != 0);
+    }
 
-    std::vector<QString> texts(h.texts);
-    const auto text = [&](quint32 index, int capacity) -> std::optional<QString> {
-        if (index >= h.texts)
+    // The card deadlines of the four kinds; the reminder lists a plan item that stands for one
+    // of them once, as the card's deadline.
+    std::vector<quint8> listedKinds(ask.leaveOutListed ? h.cards : 0, 0);
+    for (quint32 i = 0; i < h.cardDates; ++i) {
+        const ListedDate& d = view->dates[i];
+        if (d.card >= h.cards || d.kind > quint8(deadlines::Kind::Bollo) || !view->cards[d.card].present)
             return std::nullopt;
-        QString& t = texts[index];
-        if (t.isNull())
-            t = short_text::read(QByteArrayView(view->texts + qsizetype(index) * h.textSize, h.textSize), capacity);
-        return t;
-    };
-    std::vector<QString> plates(h.cards);
-    const auto& plateField = cardPlateField();
+        const QDate date = QDate::fromJulianDay(d.jd);
+        if (!deadlines::isDue(date, today))
+            continue;
+        due.cardDates.push_back(
+            {view->cards[d.card].id, int(d.kind), date, view->leadingStart + qsizetype(d.card) * h.leadingSize});
+        if (ask.leaveOutListed)
+            listedKinds[d.card] |= quint8(1u << d.kind);
+    }
+
     const qint64 todayJd = today.toJulianDay();
-    due.rows.reserve(qsizetype(h.entries));
+    std::vector<Hit> hits;
+    hits.reserve(h.entries / 2);
     for (quint32 i = 0; i < h.entries; ++i) {
         const Entry& e = view->entries[i];
-        if (e.from > todayJd || e.card >= h.cards || e.deadline > quint8(CardDeadline::Bollo))
+        if (e.from > todayJd)
             continue;
+        if (e.card >= h.cards || e.deadline > quint8(CardDeadline::Bollo))
+            return std::nullopt;
         const bool cardDate = e.flags & CardDate;
-        if (cardDate && !options.cardDeadlines)
+        if (cardDate && !ask.options.cardDeadlines)
+            continue;
+        // Kinds of the deadline lists are numbered one below the card deadlines.
+        if (ask.leaveOutListed && e.deadline != 0 && (listedKinds[e.card] & (1u << (e.deadline - 1))))
             continue;
         const CardRow& card = view->cards[e.card];
         DueBasis b;
@@ -477,51 +497,62 @@ std::optional<Due> dueOn(const QByteArray& content, const QDate& today, const du
             b.trend.hasPace = card.hasPace;
         }
         const DueState s = stateOn(b, today);
-        if (!s.due())
-            continue;
-        DueMaintenanceRow row;
-        row.cardId = card.id;
-        if (e.plate != kNone) {
-            const auto plate = text(e.plate, itemPlateField().capacity);
+        if (s.due())
+            hits.push_back({e.effectiveJd, s.kmLeft.value_or(kLast), card.id, e.itemId, s.daysLeft.value_or(0), e.card,
+                            e.name, e.plate, e.deadline, e.flags, s.kmLeft.has_value(), s.daysLeft.has_value(),
+                            s.overdue});
+    }
+    orderByKmLeftWithinDays(hits);
+
+    std::vector<QString> texts(h.texts);
+    const auto text = [&](quint32 index, int capacity) -> std::optional<QString> {
+        if (index >= h.texts)
+            return std::nullopt;
+        QString& t = texts[index];
+        if (t.isNull())
+            t = short_text::read(QByteArrayView(view->texts + qsizetype(index) * h.textSize, h.textSize), capacity);
+        return t;
+    };
+    std::vector<QString> plates(h.cards);
+    const auto& plateField = cardPlateField();
+    due.rows.resize(qsizetype(hits.size()));
+    DueMaintenanceRow* row = due.rows.data();
+    for (const Hit& hit : hits) {
+        const bool cardDate = hit.flags & CardDate;
+        row->cardId = hit.cardId;
+        if (hit.plate != kNone) {
+            const auto plate = text(hit.plate, itemPlateField().capacity);
             if (!plate)
                 return std::nullopt;
-            row.plate = *plate;
-        } else if (card.present) {
-            QString& plate = plates[e.card];
+            row->plate = *plate;
+        } else if (due.cardPresent[hit.card]) {
+            QString& plate = plates[hit.card];
             if (plate.isNull())
                 plate = short_text::read(QByteArrayView(content).sliced(view->leadingStart +
-                                                                        qsizetype(e.card) * h.leadingSize +
+                                                                        qsizetype(hit.card) * h.leadingSize +
                                                                         plateField.offset),
                                          plateField.capacity);
-            row.plate = plate;
+            row->plate = plate;
         }
         if (cardDate) {
-            row.item = card_deadline::name(CardDeadline(e.deadline));
+            row->item = card_deadline::name(CardDeadline(hit.deadline));
         } else {
-            const auto name = text(e.name, nameField().capacity);
+            const auto name = text(hit.name, nameField().capacity);
             if (!name)
                 return std::nullopt;
-            row.item = *name;
+            row->item = *name;
         }
-        row.itemId = cardDate ? 0 : e.itemId;
-        row.cardDeadline = CardDeadline(e.deadline);
-        row.dueDate = s.effectiveDate;
-        row.projected = s.byKm;
-        row.kmLeft = s.kmLeft;
-        row.daysLeft = s.daysLeft;
-        row.overdue = s.overdue;
-        due.rows.append(std::move(row));
-    }
-    orderByKmLeftWithinDays(due.rows);
-
-    for (quint32 i = 0; i < h.cardDates; ++i) {
-        const ListedDate& d = view->dates[i];
-        if (d.card >= h.cards || d.kind > quint8(deadlines::Kind::Bollo) || !view->cards[d.card].present)
-            return std::nullopt;
-        const QDate date = QDate::fromJulianDay(d.jd);
-        if (deadlines::isDue(date, today))
-            due.cardDates.push_back(
-                {view->cards[d.card].id, int(d.kind), date, view->leadingStart + qsizetype(d.card) * h.leadingSize});
+        row->itemId = cardDate ? 0 : hit.itemId;
+        row->cardDeadline = CardDeadline(hit.deadline);
+        if (hit.flags & HasDate)
+            row->dueDate = QDate::fromJulianDay(hit.day);
+        row->projected = hit.flags & ByKm;
+        if (hit.hasKmLeft)
+            row->kmLeft = hit.kmLeft;
+        if (hit.hasDaysLeft)
+            row->daysLeft = hit.daysLeft;
+        row->overdue = hit.overdue;
+        ++row;
     }
     return due;
 }
@@ -543,23 +574,22 @@ QByteArrayView Due::leadingOf(qint64 cardId) const {
     return QByteArrayView(cards).sliced(leadingStart + qsizetype(index) * leadingSize, leadingSize);
 }
 
-Due collect(const QString& programDir, const QDate& today, const due_maintenance::Options& options,
-            const Settings& settings) {
+Due collect(const QString& programDir, const QDate& today, const Ask& ask, const Settings& settings) {
     const QString dir = maintenance_file::withSeparator(programDir);
-    if (options.everything) {
+    if (ask.options.everything) {
         Due due;
-        due.rows = due_maintenance::collectDueFromRecords(dir, today, options);
+        due.rows = due_maintenance::collectDueFromRecords(dir, today, ask.options);
         return due;
     }
     if (const auto content = loadCurrent(dir, today))
-        if (auto due = dueOn(*content, today, options))
+        if (auto due = dueOn(*content, today, ask))
             return std::move(*due);
     const Built built = build(dir, today, settings);
     // A folder without plans stays as it was: with no plan the records are quick to read anyway.
     const QFileInfo plan(maintenance_file::pathIn(dir, MaintenanceItem::kFileName));
     if (built.settled && plan.exists() && plan.size() > 0)
         saveWholeFile(summaryPath(dir), built.content); // a summary that cannot be saved is built again next time
-    auto due = dueOn(built.content, today, options);
+    auto due = dueOn(built.content, today, ask);
     if (!due) // cannot happen with what was just built; the records still answer
         throw RecordFileError("due summary");
     return std::move(*due);

@@ -56,10 +56,16 @@ struct Due {
 // The bytes of a card record from its start to the end of its plate.
 qsizetype leadingSize();
 
+struct Ask {
+    due_maintenance::Options options;
+    // The reminder lists a plan item that stands for a card deadline once, as the card's
+    // deadline: such items are left out of the rows when the deadline is among cardDates.
+    bool leaveOutListed = false;
+};
+
 // What is due on `today`, from the summary, built again first when it is stale. Throws
 // RecordFileError when the records themselves cannot be read.
-Due collect(const QString& programDir, const QDate& today, const due_maintenance::Options& options = {},
-            const Settings& settings = {});
+Due collect(const QString& programDir, const QDate& today, const Ask& ask = {}, const Settings& settings = {});
 
 // Whether the summary on disk answers for `today` as the records stand (for tests and benches).
 bool isCurrent(const QString& programDir, const QDate& today);

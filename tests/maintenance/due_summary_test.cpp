@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -155,7 +156,7 @@ void compareWithRecords(const QString& dir, const QDate& from, int days) {
             due_maintenance::Options options;
             options.cardDeadlines = cards;
             const QStringList expected = texts(due_maintenance::collectDueFromRecords(dir, today, options));
-            const QStringList actual = texts(due_summary::collect(dir, today, options, atOnce()).rows);
+            const QStringList actual = texts(due_summary::collect(dir, today, {options}, atOnce()).rows);
             if (actual != expected) {
                 for (qsizetype i = 0; i < std::max(actual.size(), expected.size()); ++i)
                     if (actual.value(i) != expected.value(i))
@@ -165,8 +166,19 @@ void compareWithRecords(const QString& dir, const QDate& from, int days) {
             }
         }
         RecordFile vehicles(FileStorage::vehiclesPath(dir), V::kRecordSize);
-        QCOMPARE(cardDeadlineTexts(alerts::fromSummary(dir, today).due),
-                 cardDeadlineTexts(alerts::collectDue(vehicles, today)));
+        const alerts::DueList listed = alerts::collectDue(vehicles, today);
+        const alerts::ReminderContents reminder = alerts::fromSummary(dir, today);
+        QCOMPARE(cardDeadlineTexts(reminder.due), cardDeadlineTexts(listed));
+        // The reminder's plan items: those standing for a deadline it lists already are left out.
+        QSet<std::pair<qint64, int>> shown;
+        for (const alerts::DueItem& i : listed.items)
+            shown.insert({i.position, int(i.kind) + 1});
+        QList<DueMaintenanceRow> expected = due_maintenance::collectDueFromRecords(dir, today);
+        expected.removeIf([&](const DueMaintenanceRow& r) { return shown.contains({r.cardId, int(r.cardDeadline)}); });
+        QCOMPARE(texts(reminder.maintenance.rows), texts(expected));
+        for (const DueMaintenanceRow& r : reminder.maintenance.rows)
+            if (r.cardId <= vehicles.count())
+                QCOMPARE(reminder.maintenance.vehicle(r.cardId), deadlines::makeAndModel(vehicles.readAt(r.cardId)));
     }
 }
 
@@ -413,7 +425,7 @@ private slots:
         waitForClockPast(m_data);
         due_maintenance::Options options;
         options.cardDeadlines = true;
-        due_summary::collect(m_data, kToday, options, atOnce());
+        due_summary::collect(m_data, kToday, {options}, atOnce());
         QCOMPARE(QDir(m_data).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
                  QStringList{QLatin1String(data_files::kVehicleFileName)});
     }
