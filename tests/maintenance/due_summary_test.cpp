@@ -21,6 +21,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -241,7 +242,7 @@ private slots:
         QTest::newRow("a plan item changed in place") << 1;
         QTest::newRow("a card's date changed in place") << 2;
         QTest::newRow("the plan put back from a copy") << 3;
-        QTest::newRow("old bytes written back in place with the old times") << 4;
+        QTest::newRow("changed in place, its time put back") << 4;
         QTest::newRow("the readings removed") << 5;
     }
     void changedRecordsMakeItStale() {
@@ -300,20 +301,17 @@ private slots:
             break;
         }
         case 4: {
+            // Changed in place, then its modification time put back to the very one the summary
+            // holds (as a sync tool may): the same size, place and time; only the change time moves.
+            struct stat before {};
+            QCOMPARE(::stat(QFile::encodeName(planPath).constData(), &before), 0);
             MaintenanceItem item = *plan.itemAt(1);
             MaintenanceItem changed = item;
             changed.lastDate = kToday.addYears(-5);
             changed.everyMonths = 1;
             QVERIFY(plan.update(changed, item));
-            waitForClockPast(m_data);
-            due_summary::collect(m_data, kToday, {}, atOnce());
-            QVERIFY(due_summary::isCurrent(m_data, kToday));
-            // What `cp -p` does: the same size, the old bytes and the old time, in place.
-            QFile same(planPath);
-            QVERIFY(same.open(QIODevice::ReadWrite));
-            QCOMPARE(same.write(oldPlan), oldPlan.size());
-            QVERIFY(same.setFileTime(oldTime, QFileDevice::FileModificationTime));
-            same.close();
+            const timespec times[2] = {before.st_atim, before.st_mtim};
+            QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(planPath).constData(), times, 0), 0);
             break;
         }
         case 5:
