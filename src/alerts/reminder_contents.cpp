@@ -91,7 +91,8 @@ ReminderContents fromSummary(const QString& programDir, const QDate& today) {
 
 std::optional<ReminderContents> gather(AppContext& ctx, const QDate& today) {
     // Coming in must not create the vehicle file: with no file nothing is due.
-    if (dynamic_cast<FileStorage*>(&ctx.stores()) && QFileInfo::exists(FileStorage::vehiclesPath(ctx.programDir))) {
+    if (dynamic_cast<FileStorage*>(&ctx.stores()) && QFileInfo::exists(FileStorage::vehiclesPath(ctx.programDir)) &&
+        due_summary::worthKeeping(ctx.programDir)) {
         try {
             return fromSummary(ctx.programDir, today);
         } catch (const RecordFileError&) {

@@ -366,7 +366,7 @@ FleetBasis fleetBasis(const QString& programDir) {
 }
 
 QList<DueMaintenanceRow> collectDue(const QString& programDir, const QDate& today, const Options& options) {
-    if (options.everything)
+    if (options.everything || !due_summary::worthKeeping(programDir))
         return collectDueFromRecords(programDir, today, options);
     return due_summary::collect(programDir, today, {options}).rows;
 }

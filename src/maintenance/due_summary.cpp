@@ -585,14 +585,18 @@ Due collect(const QString& programDir, const QDate& today, const Ask& ask, const
         if (auto due = dueOn(*content, today, ask))
             return std::move(*due);
     const Built built = build(dir, today, settings);
-    // A folder without plans stays as it was: with no plan the records are quick to read anyway.
-    const QFileInfo plan(maintenance_file::pathIn(dir, MaintenanceItem::kFileName));
-    if (built.settled && plan.exists() && plan.size() > 0)
+    if (built.settled && worthKeeping(dir))
         saveWholeFile(summaryPath(dir), built.content); // a summary that cannot be saved is built again next time
     auto due = dueOn(built.content, today, ask);
     if (!due) // cannot happen with what was just built; the records still answer
         throw RecordFileError("due summary");
     return std::move(*due);
+}
+
+bool worthKeeping(const QString& programDir) {
+    const QFileInfo plan(
+        maintenance_file::pathIn(maintenance_file::withSeparator(programDir), MaintenanceItem::kFileName));
+    return plan.exists() && plan.size() > 0;
 }
 
 bool isCurrent(const QString& programDir, const QDate& today) {

@@ -67,6 +67,10 @@ struct Ask {
 // RecordFileError when the records themselves cannot be read.
 Due collect(const QString& programDir, const QDate& today, const Ask& ask = {}, const Settings& settings = {});
 
+// Whether the folder has plans: without them nothing is kept (the folder stays as it was) and the
+// records are quick to read anyway.
+bool worthKeeping(const QString& programDir);
+
 // Whether the summary on disk answers for `today` as the records stand (for tests and benches).
 bool isCurrent(const QString& programDir, const QDate& today);
 
