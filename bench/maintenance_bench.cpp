@@ -5,12 +5,15 @@
 #include "vehicle_generator.h"
 
 #include "alerts/due_items.h"
+#include "alerts/reminder_contents.h"
 #include "deadlines/deadline_rule.h"
 #include "maintenance/due_maintenance.h"
+#include "maintenance/due_summary.h"
 #include "maintenance/maintenance_item.h"
 #include "maintenance/odometer_reading.h"
 #include "maintenance/ready_items.h"
 #include "records/record_file.h"
+#include "storage/data_files.h"
 #include "storage/file_storage.h"
 #include "vehicles/vehicle_record.h"
 
@@ -20,8 +23,10 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <thread>
 
 namespace {
 
@@ -119,7 +124,14 @@ int main(int argc, char* argv[]) {
                 QFileInfo(dir + QLatin1String(OdometerReading::kFileName)).size() / 1e6, items,
                 QFileInfo(dir + QLatin1String(MaintenanceItem::kFileName)).size() / 1e6, runs);
 
-    std::size_t listRows = 0, alertRows = 0, dueRows = 0, allRows = 0;
+    // Files as they stand at a login: not written in the last moments (a summary built from
+    // records written just before is not kept, since a write in the same clock tick would escape it).
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+
+    due_maintenance::Options withCards;
+    withCards.cardDeadlines = true;
+    const QString summary = dir + QLatin1String(data_files::kDueSummaryFileName);
+    std::size_t listRows = 0, alertRows = 0, dueRows = 0, allRows = 0, reminderRows = 0, newRows = 0, builtRows = 0;
     const Figure list = measure(runs, [&] {
         RecordFile file(FileStorage::vehiclesPath(dir), TSchedaVeicolo::kRecordSize);
         std::vector<QString> rows;
@@ -130,23 +142,40 @@ int main(int argc, char* argv[]) {
         RecordFile file(FileStorage::vehiclesPath(dir), TSchedaVeicolo::kRecordSize);
         alertRows = alerts::collectDue(file, today).items.size();
     });
-    const Figure maintenance = measure(runs, [&] { dueRows = due_maintenance::collectDue(dir, today).size(); });
-    due_maintenance::Options withCards;
-    withCards.cardDeadlines = true;
-    const Figure newList = measure(runs, [&] { allRows = due_maintenance::collectDue(dir, today, withCards).size(); });
-    const Figure reminder = {reminderToday.wallMs + maintenance.wallMs, reminderToday.cpuMs + maintenance.cpuMs};
+    const Figure maintenance = measure(runs,
+                                       [&] { dueRows = due_maintenance::collectDueFromRecords(dir, today).size(); });
+    const Figure newListFromRecords = measure(
+        runs, [&] { allRows = due_maintenance::collectDueFromRecords(dir, today, withCards).size(); });
+    const Figure reminderFromRecords = {reminderToday.wallMs + maintenance.wallMs,
+                                        reminderToday.cpuMs + maintenance.cpuMs};
+    // After any change to the cards, readings or plans: the summary is built again and saved.
+    const Figure rebuilt = measure(runs, [&] {
+        QFile::remove(summary);
+        builtRows = due_maintenance::collectDue(dir, today, withCards).size();
+    });
+    const bool kept = due_summary::isCurrent(dir, today);
+    const Figure reminder = measure(runs, [&] {
+        const alerts::ReminderContents contents = alerts::fromSummary(dir, today);
+        reminderRows = contents.due.items.size() + std::size_t(contents.maintenance.rows.size());
+    });
+    const Figure newList = measure(runs, [&] { newRows = due_maintenance::collectDue(dir, today, withCards).size(); });
 
     const auto line = [&](const char* what, const Figure& f, std::size_t rows, bool judged) {
-        std::printf("%-52s %8.1f ms wall %8.1f ms cpu  (%zu rows)", what, f.wallMs, f.cpuMs, rows);
+        std::printf("%-56s %8.1f ms wall %8.1f ms cpu  (%zu rows)", what, f.wallMs, f.cpuMs, rows);
         if (judged)
             std::printf("  %.2f x the list (wall)  %.2f x (cpu)  %s", f.wallMs / list.wallMs, f.cpuMs / list.cpuMs,
-                        f.wallMs <= 1.5 * list.wallMs ? "ok" : "OVER TARGET");
+                        f.wallMs <= 1.5 * list.wallMs && f.cpuMs <= 1.5 * list.cpuMs ? "ok" : "OVER TARGET");
         std::printf("\n");
     };
     line("today: one deadline list (bollo)", list, listRows, false);
     line("today: reminder, four kinds", reminderToday, alertRows, false);
-    line("maintenance due (plan items only)", maintenance, dueRows, false);
-    line("reminder: four kinds + maintenance due", reminder, alertRows + dueRows, true);
-    line("new list: maintenance + card deadlines", newList, allRows, true);
+    line("from the records: maintenance due (plan items only)", maintenance, dueRows, false);
+    line("from the records: reminder, four kinds + maintenance", reminderFromRecords, alertRows + dueRows, true);
+    line("from the records: new list, maintenance + card dates", newListFromRecords, allRows, true);
+    line("after a change: summary built and saved (new list)", rebuilt, builtRows, false);
+    if (!kept)
+        std::printf("the summary was not kept: the figures below build it every time\n");
+    line("reminder (four kinds + maintenance) from the summary", reminder, reminderRows, true);
+    line("new list (maintenance + card dates) from the summary", newList, newRows, true);
     return 0;
 }

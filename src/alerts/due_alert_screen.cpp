@@ -2,9 +2,9 @@
 #include "ui/fonts.h"
 
 #include "alerts/due_table_model.h"
+#include "alerts/reminder_contents.h"
 #include "app/app_context.h"
 #include "app/formats.h"
-#include "history/vehicle_life.h"
 #include "storage/storage.h"
 #include "ui/area_screen.h"
 #include "ui/artwork.h"
@@ -24,22 +24,6 @@
 namespace {
 
 const QColor kOrange(0xFF, 0x8C, 0x00);
-
-std::optional<deadlines::Kind> deadlineKindOf(CardDeadline deadline) {
-    switch (deadline) {
-    case CardDeadline::None:
-        return std::nullopt;
-    case CardDeadline::Revisione:
-        return deadlines::Kind::Revisione;
-    case CardDeadline::Tagliando:
-        return deadlines::Kind::Tagliando;
-    case CardDeadline::Assicurazione:
-        return deadlines::Kind::Assicurazione;
-    case CardDeadline::Bollo:
-        return deadlines::Kind::Bollo;
-    }
-    return std::nullopt;
-}
 
 } // namespace
 
@@ -107,50 +91,9 @@ void DueAlertScreen::openDeadlineMenu() {
 namespace alerts {
 
 void remindOnEntering(AppContext& ctx, QWidget* mainMenu) {
-    // Coming in must not create the vehicle file: with no file nothing is due.
-    const QDate today = ctx.clock->today();
-    // Vehicles sold or scrapped have nothing left to remind of; an unreadable record of them
-    // reminds of everything rather than of nothing.
-    VehicleLife life;
-    try {
-        life = VehicleLife::load(ctx.stores());
-    } catch (const RecordFileError&) {
-    }
-    const auto retired = [&life](qint64 card) { return life.isRetired(card); };
-    DueList due;
-    try {
-        const std::unique_ptr<RecordStore> file = ctx.stores().vehicles(Storage::Open::Existing);
-        due = collectDue(*file, today, retired);
-        file->close();
-    } catch (const RecordFileError&) {
-        return;
-    }
-    QList<DueMaintenanceRow> maintenance;
-    QHash<qint64, QString> vehicles;
-    try {
-        due_maintenance::Options options;
-        options.leftOut = retired;
-        maintenance = due_maintenance::collectDue(ctx.programDir, today, options);
-        // The make and model of the few cards with an item due, read record by record.
-        const std::unique_ptr<RecordStore> file = ctx.stores().vehicles(Storage::Open::Existing);
-        const qint64 count = file->count();
-        for (const DueMaintenanceRow& row : maintenance)
-            if (row.cardId <= count && !vehicles.contains(row.cardId))
-                vehicles.insert(row.cardId, deadlines::makeAndModel(file->read(row.cardId)));
-        file->close();
-    } catch (const RecordFileError&) {
-        // The deadlines are still worth showing.
-    }
-    // A plan item that stands for a card deadline is listed once, as the card's deadline.
-    QSet<std::pair<qint64, int>> listed;
-    for (const DueItem& item : due.items)
-        listed.insert({item.position, int(item.kind)});
-    maintenance.removeIf([&listed](const DueMaintenanceRow& row) {
-        const std::optional<deadlines::Kind> kind = deadlineKindOf(row.cardDeadline);
-        return kind && listed.contains({row.cardId, int(*kind)});
-    });
-    if (!due.items.empty() || !maintenance.isEmpty())
-        (new DueAlertScreen(ctx, mainMenu, std::move(due), {std::move(maintenance), std::move(vehicles)}))->present();
+    std::optional<ReminderContents> contents = gather(ctx, ctx.clock->today());
+    if (contents && !contents->empty())
+        (new DueAlertScreen(ctx, mainMenu, std::move(contents->due), std::move(contents->maintenance)))->present();
 }
 
 } // namespace alerts

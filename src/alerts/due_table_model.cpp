@@ -45,7 +45,7 @@ QString DueTableModel::text(int row, int column) const {
         case Plate:
             return m.plate;
         case Vehicle:
-            return m_maintenance.vehicles.value(m.cardId);
+            return m_maintenance.vehicle ? m_maintenance.vehicle(m.cardId) : QString();
         case Kind:
             return m.item;
         case Date:

@@ -4,12 +4,14 @@
 #include "maintenance/due_maintenance.h"
 
 #include <QAbstractTableModel>
-#include <QHash>
 
-// The plan items due, with the make and model of their cards by card id.
+#include <functional>
+
+// The plan items due, with the make and model of their cards by card id (decoded only for the
+// rows shown: a large fleet has thousands).
 struct DueMaintenance {
     QList<DueMaintenanceRow> rows;
-    QHash<qint64, QString> vehicles;
+    std::function<QString(qint64 cardId)> vehicle;
 };
 
 // The reminder's rows: plate, make and model, which deadline or maintenance item, its date and

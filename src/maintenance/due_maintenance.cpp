@@ -1,5 +1,7 @@
 #include "maintenance/due_maintenance.h"
 
+#include "maintenance/due_summary.h"
+
 #include "maintenance/km_projection.h"
 #include "maintenance/maintenance_due.h"
 #include "maintenance/maintenance_file.h"
@@ -21,6 +23,12 @@
 
 namespace due_maintenance {
 namespace {
+
+// Vehicles sold or scrapped, unless asked for.
+void leaveOut(QList<DueMaintenanceRow>& rows, const Options& options) {
+    if (options.leftOut)
+        rows.removeIf([&](const DueMaintenanceRow& row) { return options.leftOut(row.cardId); });
+}
 
 constexpr std::array<CardDeadline, 4> kCardDeadlines = {CardDeadline::Revisione, CardDeadline::Tagliando,
                                                         CardDeadline::Assicurazione, CardDeadline::Bollo};
@@ -217,7 +225,63 @@ void sortSoonestFirst(QList<DueMaintenanceRow>& rows) {
 
 } // namespace
 
-QList<DueMaintenanceRow> collectDue(const QString& programDir, const QDate& today, const Options& options) {
+namespace {
+
+struct Planned {
+    std::vector<std::pair<qint64, CardDeadline>> planned;
+};
+
+// Every plan item that is not removed, judged on whichever core read it with the card's date it
+// stands for (the cards and trends are only read there); then, in file order on this thread, each
+// part is taken and the cards' deadlines that an item stands for are marked.
+template <class Part, class Judge, class Take>
+void scanItems(const QString& dir, Fleet& fleet, Judge judge, Take take) {
+    const RecordLayout& layout = MaintenanceItem::layout();
+    struct Both {
+        Part part;
+        Planned planned;
+    };
+    const auto file = openForScan(maintenance_file::pathIn(dir, MaintenanceItem::kFileName), layout.recordSize());
+    if (!file)
+        return;
+    parallel_scan::scanInOrder<Both>(
+        *file,
+        [&](Both& both, int position, QByteArrayView record) {
+            const MaintenanceItem item = ruleFieldsOf(record, position);
+            if (item.removed || item.cardId < 1 || item.cardId > kMostCards)
+                return;
+            const Card* card = fleet.card(item.cardId);
+            QDate cardDate;
+            if (item.cardDeadline != CardDeadline::None) {
+                both.planned.planned.emplace_back(item.cardId, item.cardDeadline);
+                if (card)
+                    cardDate = card->dates[std::size_t(deadlineIndex(item.cardDeadline))];
+            }
+            judge(both.part, item, record, card, basisOf(item, fleet.trendOf(item.cardId), cardDate));
+        },
+        [&](Both& both) {
+            take(both.part);
+            for (const auto& [id, deadline] : both.planned.planned)
+                if (fleet.card(id))
+                    fleet.cards[std::size_t(id)].planned[std::size_t(deadlineIndex(deadline))] = true;
+        });
+}
+
+QString textAt(QByteArrayView record, const RecordLayout::Field& field) {
+    return short_text::read(record.sliced(field.offset), field.capacity);
+}
+
+// A card deadline no plan item stands for, judged as the deadline lists judge it.
+DueBasis cardDateBasis(CardDeadline deadline, const QDate& date) {
+    MaintenanceItem item;
+    item.cardDeadline = deadline;
+    item.leadDays = kCardDeadlineLeadDays;
+    return basisOf(item, km_projection::Trend{}, date);
+}
+
+} // namespace
+
+QList<DueMaintenanceRow> collectDueFromRecords(const QString& programDir, const QDate& today, const Options& options) {
     const QString dir = maintenance_file::withSeparator(programDir);
     Fleet fleet;
     readCards(dir, fleet);
@@ -228,42 +292,23 @@ QList<DueMaintenanceRow> collectDue(const QString& programDir, const QDate& toda
     const RecordLayout& layout = MaintenanceItem::layout();
     const auto& plate = layout.field(MaintenanceItem::Targa);
     const auto& name = layout.field(MaintenanceItem::Voce);
-    // The items are judged on whichever core read them; the cards and trends are only read there.
-    struct Part {
-        std::vector<DueMaintenanceRow> rows;
-        std::vector<std::pair<qint64, CardDeadline>> planned;
-    };
-    if (const auto file = openForScan(maintenance_file::pathIn(dir, MaintenanceItem::kFileName), layout.recordSize()))
-        parallel_scan::scanInOrder<Part>(
-            *file,
-            [&](Part& part, int position, QByteArrayView record) {
-                const MaintenanceItem item = ruleFieldsOf(record, position);
-                if (item.removed || item.cardId < 1 || item.cardId > kMostCards)
-                    return;
-                const Card* card = fleet.card(item.cardId);
-                QDate cardDate;
-                if (item.cardDeadline != CardDeadline::None) {
-                    part.planned.emplace_back(item.cardId, item.cardDeadline);
-                    if (card)
-                        cardDate = card->dates[std::size_t(deadlineIndex(item.cardDeadline))];
-                }
-                const DueState s = dueStateOf(item, fleet.trendOf(item.cardId), cardDate, today);
-                if (!options.everything && !s.due())
-                    return;
-                part.rows.push_back(rowOf(
-                    s, item.cardId, card ? QString() : short_text::read(record.sliced(plate.offset), plate.capacity),
-                    short_text::read(record.sliced(name.offset), name.capacity), item.id, item.cardDeadline));
-            },
-            [&](Part& part) {
-                for (DueMaintenanceRow& row : part.rows) {
-                    if (fleet.card(row.cardId))
-                        row.plate = fleet.cards[std::size_t(row.cardId)].plateText(cardPlate.capacity);
-                    rows.append(std::move(row));
-                }
-                for (const auto& [id, deadline] : part.planned)
-                    if (fleet.card(id))
-                        fleet.cards[std::size_t(id)].planned[std::size_t(deadlineIndex(deadline))] = true;
-            });
+    scanItems<std::vector<DueMaintenanceRow>>(
+        dir, fleet,
+        [&](std::vector<DueMaintenanceRow>& part, const MaintenanceItem& item, QByteArrayView record, const Card* card,
+            const DueBasis& basis) {
+            const DueState s = stateOn(basis, today);
+            if (!options.everything && !s.due())
+                return;
+            part.push_back(rowOf(s, item.cardId, card ? QString() : textAt(record, plate), textAt(record, name),
+                                 item.id, item.cardDeadline));
+        },
+        [&](std::vector<DueMaintenanceRow>& part) {
+            for (DueMaintenanceRow& row : part) {
+                if (fleet.card(row.cardId))
+                    row.plate = fleet.cards[std::size_t(row.cardId)].plateText(cardPlate.capacity);
+                rows.append(std::move(row));
+            }
+        });
 
     if (options.cardDeadlines) {
         for (std::size_t id = 1; id < fleet.cards.size(); ++id) {
@@ -274,18 +319,64 @@ QList<DueMaintenanceRow> collectDue(const QString& programDir, const QDate& toda
                 const std::size_t i = std::size_t(deadlineIndex(d));
                 if (card.planned[i] || !card.dates[i].isValid())
                     continue;
-                MaintenanceItem item;
-                item.cardDeadline = d;
-                item.leadDays = kCardDeadlineLeadDays;
-                const DueState s = dueStateOf(item, km_projection::Trend{}, card.dates[i], today);
+                const DueState s = stateOn(cardDateBasis(d, card.dates[i]), today);
                 if (options.everything || s.due())
                     rows.append(rowOf(s, qint64(id), card.plateText(cardPlate.capacity), card_deadline::name(d), 0, d));
             }
         }
     }
-    if (options.leftOut) // vehicles sold or scrapped, unless asked for
-        rows.removeIf([&](const DueMaintenanceRow& row) { return options.leftOut(row.cardId); });
+    leaveOut(rows, options);
     sortSoonestFirst(rows);
+    return rows;
+}
+
+FleetBasis fleetBasis(const QString& programDir) {
+    const QString dir = maintenance_file::withSeparator(programDir);
+    Fleet fleet;
+    readCards(dir, fleet);
+    readOdometer(dir, fleet);
+    FleetBasis out;
+    const RecordLayout& layout = MaintenanceItem::layout();
+    const auto& plate = layout.field(MaintenanceItem::Targa);
+    const auto& name = layout.field(MaintenanceItem::Voce);
+    scanItems<std::vector<FleetBasis::Item>>(
+        dir, fleet,
+        [&](std::vector<FleetBasis::Item>& part, const MaintenanceItem& item, QByteArrayView record, const Card* card,
+            const DueBasis& basis) {
+            FleetBasis::Item seen;
+            seen.id = item.id;
+            seen.cardId = item.cardId;
+            seen.cardDeadline = item.cardDeadline;
+            seen.basis = basis;
+            seen.name = record.sliced(name.offset, name.capacity + 1).toByteArray();
+            if (!card)
+                seen.plate = record.sliced(plate.offset, plate.capacity + 1).toByteArray();
+            part.push_back(std::move(seen));
+        },
+        [&](std::vector<FleetBasis::Item>& part) {
+            std::move(part.begin(), part.end(), std::back_inserter(out.items));
+        });
+    for (std::size_t id = 1; id < fleet.cards.size(); ++id) {
+        const Card& card = fleet.cards[id];
+        if (!card.present)
+            continue;
+        FleetBasis::Card seen;
+        seen.id = qint64(id);
+        for (CardDeadline d : kCardDeadlines) {
+            const std::size_t i = std::size_t(deadlineIndex(d));
+            if (!card.planned[i] && card.dates[i].isValid())
+                seen.unplanned.push_back({d, cardDateBasis(d, card.dates[i])});
+        }
+        out.cards.push_back(std::move(seen));
+    }
+    return out;
+}
+
+QList<DueMaintenanceRow> collectDue(const QString& programDir, const QDate& today, const Options& options) {
+    if (options.everything || !due_summary::worthKeeping(programDir))
+        return collectDueFromRecords(programDir, today, options);
+    QList<DueMaintenanceRow> rows = due_summary::collect(programDir, today, {options}).rows;
+    leaveOut(rows, options);
     return rows;
 }
 

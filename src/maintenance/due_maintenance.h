@@ -1,5 +1,6 @@
 #pragma once
 
+#include "maintenance/maintenance_due.h"
 #include "maintenance/maintenance_item.h"
 
 #include <QDate>
@@ -8,6 +9,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 // What falls due across the whole fleet: the plan items (and, when asked, the card deadlines no
 // plan item stands for), from one reading of each file. The reminder, the list of maintenance
@@ -39,6 +41,33 @@ struct Options {
 // Soonest first: by due date (unknown last), then fewest km left, then card and item. Throws
 // RecordFileError when a file cannot be read.
 QList<DueMaintenanceRow> collectDue(const QString& programDir, const QDate& today, const Options& options = {});
+
+// The same, always from the records themselves, never from the kept summary.
+QList<DueMaintenanceRow> collectDueFromRecords(const QString& programDir, const QDate& today,
+                                               const Options& options = {});
+
+// What every row rests on whatever the day (what the due summary keeps). Throws RecordFileError.
+struct FleetBasis {
+    struct Item {
+        qint64 id = 0;
+        qint64 cardId = 0;
+        CardDeadline cardDeadline = CardDeadline::None;
+        DueBasis basis;
+        QByteArray name;  // the stored name field (length byte first)
+        QByteArray plate; // the item's own stored plate field, only when its card is gone
+    };
+    struct CardDate {
+        CardDeadline deadline;
+        DueBasis basis;
+    };
+    struct Card {
+        qint64 id = 0;
+        std::vector<CardDate> unplanned; // the card's dates no plan item stands for
+    };
+    std::vector<Item> items; // file order
+    std::vector<Card> cards; // every card in the vehicle file, in order
+};
+FleetBasis fleetBasis(const QString& programDir);
 
 // "Tagliando tra 1.200 km", as the lists show what remains: "scaduta da 3 giorni", "oggi",
 // "tra 5 giorni", "tra 800 km", "superata di 300 km".

@@ -26,8 +26,28 @@ struct DueState {
     bool due() const { return withinLead || overdue; }
 };
 
+// What an item's due state rests on whatever the day: its due date and km, and the pace they are
+// projected at. The state on a day follows from it alone, so it can be kept and judged later.
+struct DueBasis {
+    QDate dueDate;
+    qint64 dueKm = -1;
+    QDate projectedDate;
+    QDate effectiveDate;
+    bool byKm = false;
+    bool kmCounted = false; // km left is known (a km interval, its last km and a reading)
+    km_projection::Trend trend;
+    int leadKm = 0;
+    int leadDays = 0;
+};
+
 // `cardDate` is the card's date for an item that stands for one of the card's deadlines (its due
 // date by time); otherwise unused.
+DueBasis basisOf(const MaintenanceItem& item, const km_projection::Trend& trend, const QDate& cardDate);
+DueState stateOn(const DueBasis& basis, const QDate& today);
+// The first day the item can be due (or passed): never later than the day stateOn() first says
+// so, and every later day stays due. Julian day; nullopt when it never falls due.
+std::optional<qint64> firstDueDay(const DueBasis& basis);
+
 DueState dueStateOf(const MaintenanceItem& item, const km_projection::Trend& trend, const QDate& cardDate,
                     const QDate& today);
 DueState dueStateOf(const MaintenanceItem& item, const QList<OdometerReading>& readings, const QDate& cardDate,
@@ -35,5 +55,9 @@ DueState dueStateOf(const MaintenanceItem& item, const QList<OdometerReading>& r
 
 } // namespace maintenance_due
 
+using maintenance_due::basisOf;
+using maintenance_due::DueBasis;
 using maintenance_due::DueState;
 using maintenance_due::dueStateOf;
+using maintenance_due::firstDueDay;
+using maintenance_due::stateOn;

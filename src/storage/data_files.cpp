@@ -43,6 +43,7 @@ const std::vector<FileKind>& all() {
         {Kind::VehicleStates, QString(), literal(kVehicleStateFileName), kVehicleStateRecordSize, true},
         {Kind::FullVins, QString(), literal(kFullVinFileName), kFullVinRecordSize, true},
         {Kind::VoidedCosts, QString(), literal(kVoidedCostsFileName), kVoidedCostRecordSize, true},
+        {Kind::DueSummary, QString(), literal(kDueSummaryFileName), 0, false},
         {Kind::ImportJournal, QString(), QStringLiteral("\\.vestrano-import-.+\\.journal"), 0, false},
     };
     return kinds;

@@ -30,6 +30,9 @@ inline constexpr const char* kFullVinFileName = "Telai_Completi.pro";
 inline constexpr int kFullVinRecordSize = 65;
 inline constexpr const char* kVoidedCostsFileName = "Costi_Annullati.pro";
 inline constexpr int kVoidedCostRecordSize = 312;
+// What can fall due in the next days, kept beside the records it is built from; built again
+// whenever they change, so never backed up.
+inline constexpr const char* kDueSummaryFileName = "Riepilogo_Scadenze.dat";
 
 // ImportJournal: present only while an import writes a record file, or after one was cut short
 // until the next start or writer cuts the record file back (records/append_journal.h).
@@ -48,6 +51,7 @@ enum class Kind {
     VehicleStates,
     FullVins,
     VoidedCosts,
+    DueSummary,
 };
 
 struct FileKind {
