@@ -60,10 +60,11 @@ int runKind(const QString& dataDir, const QString& csvFile, const Kind& kind, QT
                                     .arg(check.rowProblems[i].join(QStringLiteral("; ")))
                                     .arg(check.rowsWithProblems));
 
+    FileStorage storage(dir);
+    qint64 first = 0;
     try {
-        FileStorage storage(dir);
         const std::unique_ptr<RecordStore> store = kind.store(storage);
-        import_writer::append(*store, check.records);
+        first = import_writer::append(*store, check.records);
         store->close();
     } catch (const FileBusyError&) {
         return fail(errors, import_writer::busyReason() + QStringLiteral(" Nessuna riga importata."));
@@ -71,6 +72,11 @@ int runKind(const QString& dataDir, const QString& csvFile, const Kind& kind, QT
         return fail(errors, import_writer::failureReason() + QStringLiteral(" Nessuna riga importata."));
     }
     out << kind.done(check.records.size()) << Qt::endl;
+    try {
+        import_writer::keepFullChassis(storage, first, check.records, check.fullChassis);
+    } catch (const RecordFileError&) {
+        return fail(errors, import_writer::chassisNotKept());
+    }
     return Done;
 }
 
