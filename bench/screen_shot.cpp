@@ -2,7 +2,8 @@
 // Usage: screen_shot DATA_DIR SCREEN_NAME OUT.png [login]   (works with QT_QPA_PLATFORM=offscreen)
 // SCREEN_NAME frmPromemoriaScadenze shows the deadline reminder over the main menu, frmBackup the
 // backup screen, frmAvvisi the notice settings, frmManutenzione the maintenance plan of the first
-// card, frmManutenzioniInScadenza the list of maintenance falling due. With "login" the main menu is
+// card, frmManutenzioniInScadenza the list of maintenance falling due, frmScheda the first card,
+// frmStatoVeicolo the first card's sold or scrapped dialog. With "login" the main menu is
 // reached as after a correct password, and a message box it shows is pictured instead.
 #include "alerts/due_alert_screen.h"
 #include "app/app_context.h"
@@ -48,8 +49,10 @@ int main(int argc, char* argv[]) {
     const bool noticeScreen = name == QLatin1String("frmAvvisi");
     const bool planScreen = name == QLatin1String("frmManutenzione");
     const bool dueScreen = name == QLatin1String("frmManutenzioniInScadenza");
+    const bool lifeDialog = name == QLatin1String("frmStatoVeicolo");
+    const bool firstCard = name == QLatin1String("frmScheda") || lifeDialog;
     AreaScreen* target = program.screens().area(backupScreen || noticeScreen ? QStringLiteral("frmAvvio")
-                                                : planScreen                 ? QStringLiteral("frmAutoparco")
+                                                : planScreen || firstCard    ? QStringLiteral("frmAutoparco")
                                                 : dueScreen                  ? QStringLiteral("frmMenuScadenze")
                                                                              : name);
     if (!target) {
@@ -67,6 +70,10 @@ int main(int argc, char* argv[]) {
         QMetaObject::invokeMethod(target->findChild<QWidget*>(QStringLiteral("cmdPrimo")), "click");
         QMetaObject::invokeMethod(target->findChild<QWidget*>(QStringLiteral("btnManutenzione")), "click");
     }
+    if (firstCard)
+        QMetaObject::invokeMethod(target->findChild<QWidget*>(QStringLiteral("cmdPrimo")), "click");
+    if (lifeDialog)
+        QMetaObject::invokeMethod(target->findChild<QWidget*>(QStringLiteral("btnDismissione")), "click");
     if (dueScreen)
         emit static_cast<DeadlineMenuScreen*>(target)->maintenanceListRequested();
     if (noticeScreen)

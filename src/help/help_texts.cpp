@@ -189,6 +189,18 @@ QString text(Topic topic) {
             "Il pulsante Trova consente di cercare le schede in archivio indicando uno o più dati del veicolo, come la "
             "targa, la marca o l'autista; facendo doppio clic su un veicolo dell'elenco dei risultati la sua scheda "
             "viene visualizzata sullo schermo.",
+            "Il campo Telaio accetta il numero di telaio completo (il VIN di 17 caratteri, fino a 40 caratteri). La "
+            "scheda ne conserva i primi 10 caratteri, come le versioni precedenti del programma; il numero intero "
+            "viene registrato a parte e compare nella scheda finché i suoi primi 10 caratteri restano quelli della "
+            "scheda. La ricerca (campo Telaio, anche con una sola parte del numero), l'esportazione in Excel e "
+            "l'importazione da file CSV usano il numero completo.",
+            "Un veicolo venduto o demolito non si cancella: richiamarne la scheda, premere Dismissione, scegliere "
+            "Venduto o Demolito (Alt+V, Alt+D), indicare la data e, se si vuole, una nota (per esempio l'acquirente) "
+            "e premere Registra. La scheda resta in archivio con i suoi costi, la foto e i documenti, e sulla foto "
+            "compare la scritta VENDUTO o DEMOLITO con la data. Il veicolo esce dal promemoria all'ingresso, dagli "
+            "elenchi delle scadenze e delle manutenzioni in scadenza, dal calendario esportato e dagli avvisi, ma la "
+            "ricerca lo trova sempre. Per rimetterlo in servizio premere di nuovo Dismissione, scegliere In servizio "
+            "(Alt+I) e premere Registra.",
             "Le date di scadenza della revisione, del tagliando, dell'assicurazione e del bollo, così come la data di "
             "lettura dei chilometri, si inseriscono con il calendario: premendo un tasto qualsiasi in uno di questi "
             "campi si apre il calendario, si sceglie il giorno e si preme Importa; i tasti Canc e Backspace cancellano "
@@ -268,6 +280,10 @@ QString text(Topic topic) {
             "i chilometri percorsi.",
             "Il pulsante Stampa stampa l'elenco visualizzato, con la data di stampa a piè di pagina; il pulsante "
             "Chiudi riporta al menu delle scadenze.",
+            "Gli elenchi non comprendono i veicoli venduti o demoliti (pulsante Dismissione della scheda): la casella "
+            "Includi veicoli venduti o demoliti, sotto l'elenco (Alt+V), li aggiunge. Anche l'elenco delle "
+            "manutenzioni in scadenza ha questa casella; il promemoria all'ingresso, il calendario esportato e gli "
+            "avvisi li lasciano sempre fuori.",
             "Il pulsante Esporta calendario salva nella cartella del programma il file Scadenze.ics con tutte le "
             "scadenze dei veicoli, comprese quelle già trascorse e non ancora rinnovate, e le voci dei piani di "
             "manutenzione con la loro data prevista, ciascuna come evento di un giorno intero con un avviso 7 giorni "
@@ -282,7 +298,8 @@ QString text(Topic topic) {
             "Per le operazioni pianificate e gli script, il comando vestrano --data-dir CARTELLA --due scrive, una "
             "per riga, le scadenze e le manutenzioni già trascorse o che cadono entro il loro preavviso, dalla più "
             "urgente: targa, voce, data di scadenza, chilometri rimasti e giorni rimasti, separati da tabulazioni (un "
-            "numero negativo indica una scadenza superata, un campo vuoto un valore che non si può calcolare). Le "
+            "numero negativo indica una scadenza superata, un campo vuoto un valore che non si può calcolare); i "
+            "veicoli venduti o demoliti sono esclusi, a meno di aggiungere --includi-dismessi. Le "
             "letture del contachilometri e i piani di manutenzione si importano da un file CSV con vestrano "
             "--data-dir CARTELLA --import letture FILE.csv (colonne Targa, Data, Km) e vestrano --data-dir CARTELLA "
             "--import manutenzioni FILE.csv (colonne Targa, Voce, Ogni km, Ogni mesi, Ultima data, Ultimi km): le "

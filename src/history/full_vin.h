@@ -27,6 +27,8 @@ public:
 
     // Whether some full identifier is kept for the card (whatever the card's field holds now).
     QString keptFor(RecordId cardId) const { return m_full.value(cardId); }
+    // The cards some full identifier is kept for, in no particular order.
+    QList<RecordId> cards() const { return m_full.keys(); }
 
 private:
     QHash<RecordId, QString> m_full;

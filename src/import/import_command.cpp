@@ -61,10 +61,12 @@ int runKind(const QString& dataDir, const QString& csvFile, const Kind& kind, QT
                                     .arg(check.rowProblems[i].join(QStringLiteral("; ")))
                                     .arg(check.rowsWithProblems));
 
+    FileStorage folder(dir);
+    Storage& stores = storage ? *storage : folder;
+    qint64 first = 0;
     try {
-        FileStorage folder(dir);
-        const std::unique_ptr<RecordStore> store = kind.store(storage ? *storage : folder);
-        import_writer::append(*store, check.records);
+        const std::unique_ptr<RecordStore> store = kind.store(stores);
+        first = import_writer::append(*store, check.records);
         store->close();
     } catch (const FileBusyError&) {
         return fail(errors, import_writer::busyReason() + QStringLiteral(" Nessuna riga importata."));
@@ -74,6 +76,11 @@ int runKind(const QString& dataDir, const QString& csvFile, const Kind& kind, QT
         return fail(errors, import_writer::failureReason() + QStringLiteral(" Nessuna riga importata."));
     }
     out << kind.done(check.records.size()) << Qt::endl;
+    try {
+        import_writer::keepFullChassis(stores, first, check.records, check.fullChassis);
+    } catch (const RecordFileError&) {
+        return fail(errors, import_writer::chassisNotKept());
+    }
     return Done;
 }
 

@@ -230,9 +230,10 @@ void ImportDialog::importRows() {
         return;
     const import_rules::Target& target = *m_destination.target;
     const auto count = static_cast<int>(m_check.records.size());
+    qint64 first = 0;
     try {
         const bool written = busy_files::writeOrAskRetry(
-            *m_ctx.dialogs, this, [&] { import_writer::append(*m_destination.open(), m_check.records); });
+            *m_ctx.dialogs, this, [&] { first = import_writer::append(*m_destination.open(), m_check.records); });
         if (!written)
             return;
     } catch (const RecordFileError& error) {
@@ -244,6 +245,12 @@ void ImportDialog::importRows() {
     }
     column_memory::remember(m_ctx.settingsFile, m_destination.kind(), target, m_model->table().header, mapping());
     m_ctx.dialogs->notice(this, NoticeKind::Information, addedMessage(count));
+    try {
+        import_writer::keepFullChassis(m_ctx.stores(), first, m_check.records, m_check.fullChassis);
+    } catch (const RecordFileError&) {
+        m_ctx.dialogs->notice(this, NoticeKind::Warning,
+                              QStringLiteral("Attenzione: ") + import_writer::chassisNotKept());
+    }
     close();
 }
 

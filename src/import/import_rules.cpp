@@ -2,6 +2,7 @@
 
 #include "costs/cost_record.h"
 #include "costs/cost_rules.h"
+#include "history/full_vin.h"
 #include "records/cp1252.h"
 #include "records/record_layout.h"
 #include "records/text_rules.h"
@@ -144,6 +145,7 @@ public:
         QString stored = value;
         switch (f.rule) {
         case Rule::Text:
+        case Rule::Chassis:
             break;
         case Rule::VehiclePlate:
             for (QChar c : value)
@@ -199,7 +201,7 @@ public:
             break;
         }
         }
-        const int capacity = m_layout.field(f.field).capacity;
+        const int capacity = f.rule == Rule::Chassis ? FullVins::kFullLength : m_layout.field(f.field).capacity;
         if (stored.size() > capacity) {
             problem(QStringLiteral("testo di %1 caratteri, il campo ne contiene al massimo %2")
                         .arg(stored.size())
@@ -227,7 +229,7 @@ const Target& vehicles() {
             field(V::Targa, "Targa", {}, Rule::VehiclePlate, true),
             field(V::Anno, "Immatricolazione", {}),
             field(V::Colore, "Colore"),
-            field(V::Telaio, "Telaio"),
+            field(V::Telaio, "Telaio", {}, Rule::Chassis),
             field(V::Pneumatici, "Pneumatici"),
             field(V::Stato, "Stato veicolo"),
             field(V::Chilometri, "Km percorsi", {"Chilometri percorsi"}),
@@ -341,8 +343,12 @@ Outcome makeRecord(const Target& target, const QList<int>& mapping, const QStrin
     for (std::size_t i = 0; i < target.fields.size(); ++i)
         if (!seen[i] && !target.fields[i].required)
             builder.take(target.fields[i], QString(), values, out.problems);
-    if (out.problems.isEmpty())
-        out.record = target.layout->encode(values);
+    if (!out.problems.isEmpty())
+        return out;
+    out.record = target.layout->encode(values);
+    for (const Field& f : target.fields)
+        if (f.rule == Rule::Chassis && values[f.field].size() > target.layout->field(f.field).capacity)
+            out.fullChassis = values[f.field];
     return out;
 }
 
@@ -368,6 +374,7 @@ Check check(const Target& target, const csv::Table& table, const QList<int>& map
             ++result.rowsWithProblems;
         result.rowProblems.append(std::move(outcome.problems));
         result.records.append(std::move(outcome.record));
+        result.fullChassis.append(outcome.fullChassis);
     }
     return result;
 }
@@ -378,6 +385,7 @@ void recheckRow(Check& check, int row, const Target& target, const csv::Table& t
     check.rowsWithProblems += (outcome.problems.isEmpty() ? 0 : 1) - (check.rowProblems[row].isEmpty() ? 0 : 1);
     check.rowProblems[row] = std::move(outcome.problems);
     check.records[row] = std::move(outcome.record);
+    check.fullChassis[row] = outcome.fullChassis;
 }
 
 std::optional<QString> storedValue(const Target& target, int fieldIndex, const QString& raw, const QString& year) {

@@ -26,6 +26,7 @@ enum class Rule {
     PaymentDate,  // a real date of the open year: fills day, month, year and date
     Amount,       // a readable amount, normalised as the amount field does
     Paid,         // Sì or No
+    Chassis,      // the whole number; the card keeps its first characters, the rest lives beside it
 };
 
 struct Field {
@@ -54,6 +55,7 @@ QList<int> mapByHeader(const Target& target, const QStringList& header);
 struct Outcome {
     QByteArray record;
     QStringList problems;
+    QString fullChassis; // when longer than the card keeps
 };
 // `year` is the year of the cost file the entries go to (unused for vehicle cards).
 Outcome makeRecord(const Target& target, const QList<int>& mapping, const QStringList& fields, const QString& year);
@@ -62,6 +64,7 @@ struct Check {
     QStringList general;            // problems of the file or of the mapping as a whole
     QList<QStringList> rowProblems; // per table row, in order
     QList<QByteArray> records;      // per table row: the record to write, empty for a row with problems
+    QStringList fullChassis;        // per table row: the whole chassis number, when the card keeps only its start
     int rowsWithProblems = 0;
     bool canImport() const { return general.isEmpty() && rowsWithProblems == 0; }
 };

@@ -2,6 +2,7 @@
 
 #include "costs/cost_export.h"
 #include "costs/cost_record.h"
+#include "history/full_vin.h"
 #include "maintenance/maintenance_export.h"
 #include "maintenance/maintenance_item.h"
 #include "maintenance/odometer_reading.h"
@@ -95,6 +96,8 @@ int exportWorkbook(Storage& storage, const QString& what, const QString& target,
                     positions.push_back(p);
         }
         const qint64 rows = costYear ? qint64(positions.size()) : file->count();
+        // The card keeps 10 characters of the chassis number; the workbook has the whole.
+        const FullVins vins = vehicles ? FullVins::load(storage) : FullVins();
         // One record at a time, as the writer asks for the rows: a year of any size is written
         // in the same little memory.
         qint64 cachedRow = -1;
@@ -105,7 +108,8 @@ int exportWorkbook(Storage& storage, const QString& what, const QString& target,
                 cachedRow = row;
             }
             const int field = setup.columns[static_cast<std::size_t>(column) + 1].field;
-            return setup.layout->decodeField(record, field);
+            const QString text = setup.layout->decodeField(record, field);
+            return vehicles && field == TSchedaVeicolo::Telaio ? vins.fullOf(row + 1, text) : text;
         };
         written = xlsx::save(output, setup.sheet(ExportSetup::Widths::Grid), static_cast<int>(rows), cell, &why);
         file->close();

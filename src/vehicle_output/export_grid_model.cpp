@@ -81,6 +81,10 @@ QString ExportGridModel::cell(int row, int column) const {
     return short_text::read(QByteArrayView(m_packed).sliced(at, 1 + length), length);
 }
 
+void ExportGridModel::showInstead(int row, int column, const QString& text) {
+    m_typed.insert(key(row, column), text);
+}
+
 int ExportGridModel::rowCount(const QModelIndex& parent) const {
     if (parent.isValid())
         return 0;

@@ -41,6 +41,9 @@ public:
 
     // What the grid holds in a cell: the typed text, or else the trimmed stored field.
     QString cell(int row, int column) const;
+    // Shows `text` in a cell instead of its stored field, as typed text is (what lives beside the
+    // record, such as the full chassis number).
+    void showInstead(int row, int column, const QString& text);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

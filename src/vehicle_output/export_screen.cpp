@@ -140,6 +140,8 @@ void ExportScreen::fillGrid() {
         const std::unique_ptr<RecordStore> file = m_openSource();
         m_model->load(*file, keep);
         file->close();
+        if (m_setup.completeGrid)
+            m_setup.completeGrid(m_ctx.stores(), *m_model);
     } catch (const RecordFileError&) {
         // Only a preview: an unreadable source leaves the rows read so far, or the empty ones.
     }

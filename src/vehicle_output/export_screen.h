@@ -14,6 +14,7 @@
 class ExportGrid;
 class QLabel;
 class RecordLayout;
+class Storage;
 
 // What tells one spreadsheet export from another; the screen and the file format are shared.
 struct ExportSetup {
@@ -35,6 +36,8 @@ struct ExportSetup {
     help::Topic helpTopic;
     const RecordLayout* layout;
     std::vector<Column> columns;
+    // Once the grid holds the records: fills in what lives beside them. Throws RecordFileError.
+    std::function<void(Storage& storage, ExportGridModel& grid)> completeGrid = {};
 
     std::vector<ExportGridModel::Column> gridColumns() const;
     // The sheet as the files take it: every column but the position. The .xls has widths of

@@ -1,9 +1,12 @@
 #include "vehicle_output/vehicle_export.h"
 
 #include "app/app_context.h"
+#include "history/full_vin.h"
 #include "storage/storage.h"
 #include "vehicle_output/export_screen.h"
 #include "vehicles/vehicle_record.h"
+
+#include <algorithm>
 
 namespace vehicle_export {
 
@@ -46,6 +49,22 @@ const ExportSetup& setup() {
              Date},
             {"colScadBollo", "Scad. bollo", 160, true, F::ScadBollo, "Scad. bollo", 200, Date},
             {"colNote", "Note", 350, true, F::Note, "Note", 400},
+        },
+        // The card keeps 10 characters of the chassis number; the export writes the whole.
+        [](Storage& storage, ExportGridModel& grid) {
+            const std::vector<ExportSetup::Column>& columns = setup().columns;
+            const int chassis = int(std::find_if(columns.begin(), columns.end(),
+                                                 [](const ExportSetup::Column& c) { return c.field == F::Telaio; }) -
+                                    columns.begin());
+            const FullVins vins = FullVins::load(storage);
+            for (const RecordId card : vins.cards()) {
+                const int row = int(card - 1);
+                if (row >= grid.recordCount())
+                    continue;
+                const QString stored = grid.cell(row, chassis);
+                if (const QString full = vins.fullOf(card, stored); full != stored)
+                    grid.showInstead(row, chassis, full);
+            }
         },
     };
     return s;

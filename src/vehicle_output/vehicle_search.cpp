@@ -3,6 +3,8 @@
 #include "lists/field_text.h"
 #include "lists/fixed_width.h"
 #include "records/parallel_scan.h"
+#include "records/record_layout.h"
+#include "records/text_rules.h"
 
 namespace vehicle_search {
 namespace {
@@ -39,11 +41,22 @@ QString row(QByteArrayView record) {
     return r.take();
 }
 
-void collect(RecordSource& file, const Criteria& criteria, std::vector<QString>& rows, int workers) {
+ChassisCriterion::ChassisCriterion(const QString& text, FullVins vins)
+    : m_text(text::isBlank(text) ? QString() : text::lowerAZ(text)), m_vins(std::move(vins)) {}
+
+bool ChassisCriterion::matches(qint64 position, QByteArrayView record) const {
+    if (!isSet())
+        return true;
+    const QString stored = F::layout().decodeField(record, F::Telaio);
+    return text::lowerAZ(m_vins.fullOf(position, stored)).contains(m_text);
+}
+
+void collect(RecordSource& file, const Criteria& criteria, std::vector<QString>& rows, int workers,
+             const ChassisCriterion& chassis) {
     parallel_scan::collectInOrder(
         file, rows,
-        [&](std::vector<QString>& part, int, QByteArrayView record) {
-            if (criteria.matches(record))
+        [&](std::vector<QString>& part, int position, QByteArrayView record) {
+            if (criteria.matches(record) && chassis.matches(position, record))
                 part.push_back(row(record));
         },
         workers);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "history/full_vin.h"
 #include "records/field_criteria.h"
 #include "records/parallel_work.h"
 #include "vehicles/vehicle_record.h"
@@ -37,12 +38,28 @@ private:
     FieldCriteria m_criteria;
 };
 
+// The chassis number, matched like the other criteria but against the whole number where one is
+// kept beside the card (the card's own field holds only its start).
+class ChassisCriterion {
+public:
+    ChassisCriterion() = default;
+    ChassisCriterion(const QString& text, FullVins vins);
+
+    bool isSet() const { return !m_text.isEmpty(); }
+    // Only reads: called from several threads at once.
+    bool matches(qint64 position, QByteArrayView record) const;
+
+private:
+    QString m_text; // lower-cased a-z; empty when not set
+    FullVins m_vins;
+};
+
 // Tipo | Marca Modello | Targa | Proprietario | Anno | Chilometri, in fixed-width columns.
 QString row(QByteArrayView record);
 
 // Appends the row of every found card in file order. Throws RecordFileError; the rows made
 // before a failure stay in `rows`.
 void collect(RecordSource& file, const Criteria& criteria, std::vector<QString>& rows,
-             int workers = parallel_work::defaultWorkers());
+             int workers = parallel_work::defaultWorkers(), const ChassisCriterion& chassis = {});
 
 } // namespace vehicle_search

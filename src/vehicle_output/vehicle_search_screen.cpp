@@ -2,12 +2,16 @@
 #include "ui/fonts.h"
 
 #include "app/app_context.h"
+#include "history/full_vin.h"
 #include "lists/criteria_panel.h"
 #include "lists/find_in_list.h"
 #include "lists/list_printout.h"
 #include "lists/result_list.h"
 #include "lists/row_hand_over.h"
+#include "records/text_rules.h"
 #include "storage/storage.h"
+#include "ui/focus_frame.h"
+#include "ui/return_chain.h"
 #include "ui/screen_parts.h"
 #include "ui/screen_sizes.h"
 #include "ui/shared_messages.h"
@@ -63,6 +67,20 @@ void VehicleSearchScreen::buildCriteria(QWidget* panel) {
     m_criteria = parts.fields;
     m_wait = parts.wait;
     m_count = parts.count;
+
+    // The chassis number, whole or in part, in a row of its own under the ten criteria; the wait
+    // line moves down between the buttons to make room.
+    screen_parts::label(panel, QStringLiteral("lblCampo11"), QRect(168, 422, 320, 22), QStringLiteral("Telaio:"),
+                        {fonts::verdana(12), QColor(0x10, 0x28, 0x5F)});
+    m_chassis = new QLineEdit(panel);
+    m_chassis->setObjectName(QStringLiteral("txtTelaio"));
+    m_chassis->setFont(fonts::verdana(12, QFont::Bold));
+    m_chassis->setGeometry(168, 450, 320, 22);
+    addFocusFrame(m_chassis, 4)->setObjectName(QStringLiteral("effCampo11"));
+    setTabOrder(m_criteria.last(), m_chassis);
+    chainReturn({m_chassis, m_criteria.first()}, false);
+    m_wait->setGeometry(180, 490, 473, 24);
+
     connect(parts.close, &QPushButton::clicked, this, &QWidget::close);
     connect(parts.search, &QPushButton::clicked, this, &VehicleSearchScreen::search);
 }
@@ -115,15 +133,17 @@ void VehicleSearchScreen::search() {
     for (int i = 0; i < 10; ++i)
         texts[static_cast<std::size_t>(i)] = m_criteria[i]->text();
     const vehicle_search::Criteria criteria(texts);
-    m_count->setText(QString::number(criteria.setCount()));
+    m_count->setText(QString::number(criteria.setCount() + (text::isBlank(m_chassis->text()) ? 0 : 1)));
     m_wait->show();
     m_wait->repaint();
 
     std::vector<QString> rows;
     try {
+        const vehicle_search::ChassisCriterion chassis(
+            m_chassis->text(), text::isBlank(m_chassis->text()) ? FullVins() : FullVins::load(m_ctx.stores()));
         const std::unique_ptr<RecordStore> file = m_ctx.stores().vehicles();
         m_list->clearRows();
-        vehicle_search::collect(*file, criteria, rows);
+        vehicle_search::collect(*file, criteria, rows, parallel_work::defaultWorkers(), chassis);
         file->close();
     } catch (const RecordFileError& e) {
         m_list->setRows(std::move(rows)); // what was found before the failure stays listed

@@ -46,6 +46,7 @@ private:
     QWidget* m_criteriaPanel = nullptr;
     QWidget* m_resultsPanel = nullptr;
     QList<QLineEdit*> m_criteria;
+    QLineEdit* m_chassis = nullptr;
     QLabel* m_wait = nullptr;
     QLabel* m_count = nullptr;
     QLabel* m_memory = nullptr;

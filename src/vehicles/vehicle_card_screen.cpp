@@ -46,9 +46,8 @@ const QString kPhotoCopyNotSaved = QStringLiteral("Impossibile salvare la foto:\
 const QString kLifeNeedsStored = QStringLiteral(
     "Attenzione: un veicolo si può segnare come venduto o demolito soltanto dopo che la sua scheda è stata inserita "
     "in archivio.");
-const QString kVinNotSaved = QStringLiteral(
-    "Attenzione: il numero di telaio completo non è stato salvato; la scheda ne conserva i primi %1 "
-    "caratteri.\n\r\n\r%2");
+const QString kVinNotSaved = QStringLiteral("Attenzione: il numero di telaio completo non è stato salvato (%2); la "
+                                            "scheda ne conserva i primi %1 caratteri.");
 const QString kDuplicated = QStringLiteral(
     "E' ora possibile apportare le proprie modifiche alla scheda corrente.\n\r\n\rAl termine premere Salva per "
     "inserire la scheda in archivio.");
@@ -246,7 +245,7 @@ void VehicleCardScreen::buildVehicleLogButtons(QWidget* panel) {
     const QString words = QStringLiteral("Dismissione");
     auto* life = screen_parts::pictureButton(panel, QStringLiteral("btnDismissione"), QRect(592, 68, 126, 28),
                                              art::buttonPicture(QSize(126, 28), words),
-                                             QStringLiteral("Venduto o demolito"));
+                                             QStringLiteral("Dismissione: venduto o demolito"));
     m_hints->add(life, QStringLiteral("Segna il veicolo come venduto o demolito, o lo rimette in servizio."));
     connect(life, &QPushButton::clicked, this, &VehicleCardScreen::openLifeDialog);
     order.prepend(life);
@@ -414,7 +413,7 @@ QString VehicleCardScreen::keepFullVin(qint64 cardId) {
     } catch (const RecordFileError& e) {
         if (const auto* storage = dynamic_cast<const StorageError*>(&e))
             return storage->reason();
-        return shared_messages::accessFailureIn(m_ctx.programDir);
+        return QStringLiteral("il file %1 non si può scrivere").arg(QLatin1String(FullVins::kFileName));
     }
     m_vinShown = vin;
     m_vinUnread = false;

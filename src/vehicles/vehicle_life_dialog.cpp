@@ -37,9 +37,11 @@ VehicleLifeDialog::VehicleLifeDialog(AppContext& ctx, QWidget* opener, const Veh
                                                     : QStringLiteral("STATO DEL VEICOLO ") + current.plate;
     screen_parts::picture(panel, QStringLiteral("icoTitolo"), QRect(16, 12, 500, 26),
                           art::strip(QSize(500, 26), heading, QColor(0xFF, 0x8C, 0x00)));
-    screen_parts::label(panel, QStringLiteral("lblStatoAttuale"), QRect(16, 44, 500, 20),
-                        QStringLiteral("Ora: ") + VehicleLife::describe(current),
-                        {fonts::verdana(9), QColor(0x30, 0x30, 0x30)});
+    screen_parts::label(
+        panel, QStringLiteral("lblStatoAttuale"), QRect(16, 44, 500, 20),
+        QStringLiteral("Ora: ") + VehicleLife::describe(current) +
+            (current.retired() && !current.note.isEmpty() ? QStringLiteral(" (%1)").arg(current.note) : QString()),
+        {fonts::verdana(9), QColor(0x30, 0x30, 0x30)});
 
     // The kind of change first, as one group: arrows move within it, Tab leaves it.
     auto* kinds = new QButtonGroup(this);

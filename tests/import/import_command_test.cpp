@@ -3,9 +3,12 @@
 #include "support/required_tool.h"
 #include "support/test_registry.h"
 
+#include "history/full_vin.h"
 #include "import/import_command.h"
 #include "records/file_lock.h"
 #include "records/record_file.h"
+#include "storage/file_storage.h"
+#include "vehicles/vehicle_record.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -85,6 +88,29 @@ private slots:
         if (entries > 0)
             QCOMPARE(fixtures::readCosts(dir.filePath(QStringLiteral("2025.eur")))[0][C::Importo],
                      QStringLiteral("0,50"));
+    }
+
+    // Cards imported keep the first 10 characters of their chassis numbers and the whole ones beside.
+    void cards_keepTheirWholeChassisNumbers() {
+        QTemporaryDir dir;
+        const QString csvFile = dir.filePath(QStringLiteral("schede.csv"));
+        fixtures::writeFile(csvFile, "Tipo veicolo;Marca;Modello;Targa;Telaio\n"
+                                     "Auto;Fiat;Panda;AB1;ZFA31200000123456\n"
+                                     "Auto;Fiat;Punto;AB2;ZFA1\n"
+                                     "Furgone;Ford;Transit;AB3;WF0XXXTTGXAB12345\n");
+        fixtures::writeVehicles(dir.path() + u'/', {fixtures::vehicle(QStringLiteral("1"))});
+        const Run run = runImport(dir.path() + u'/', QStringLiteral("veicoli"), csvFile);
+        QCOMPARE(run.errors, QString());
+        QCOMPARE(run.code, 0);
+        const QList<TSchedaVeicolo> cards = fixtures::readVehicles(dir.path() + u'/');
+        QCOMPARE(cards.size(), 4);
+        QCOMPARE(cards[1][TSchedaVeicolo::Telaio], QStringLiteral("ZFA3120000"));
+        FileStorage storage(dir.path() + u'/');
+        const FullVins vins = FullVins::load(storage);
+        QCOMPARE(vins.fullOf(2, cards[1][TSchedaVeicolo::Telaio]), QStringLiteral("ZFA31200000123456"));
+        QCOMPARE(vins.fullOf(3, cards[2][TSchedaVeicolo::Telaio]), QStringLiteral("ZFA1"));
+        QCOMPARE(vins.fullOf(4, cards[3][TSchedaVeicolo::Telaio]), QStringLiteral("WF0XXXTTGXAB12345"));
+        QCOMPARE(vins.cards().size(), 2);
     }
 
     // The real program, killed at random moments of a large import, leaves the year with all the

@@ -95,9 +95,9 @@ private slots:
         QTest::newRow("card: a plate character the card refuses")
             << "veicoli" << kCardHeader + "Autovettura;Fiat;Panda;AB/12;;\n"
             << QStringList{"Targa: il carattere \"/\" non è ammesso nella targa"} << QStringList{};
-        QTest::newRow("card: a chassis longer than the card keeps, a due date that does not exist")
-            << "veicoli" << kCardHeader + "Autovettura;Fiat;Panda;AB12;ZFA31200000123456;29/02/2027\n"
-            << QStringList{"Telaio: testo di 17 caratteri, il campo ne contiene al massimo 10",
+        QTest::newRow("card: a chassis longer than is kept, a due date that does not exist")
+            << "veicoli" << kCardHeader + "Autovettura;Fiat;Panda;AB12;" + QByteArray(41, 'Z') + ";29/02/2027\n"
+            << QStringList{"Telaio: testo di 41 caratteri, il campo ne contiene al massimo 40",
                            "Scad. bollo: la data 29/02/2027 non esiste"}
             << QStringList{};
         QTest::newRow("card: text longer than its field")
@@ -124,6 +124,32 @@ private slots:
         for (const QString& v : values)
             fields.append(v.section(u'=', 0, 0));
         QCOMPARE(valuesOf(t, out.record, fields), values);
+    }
+
+    // The card keeps the first 10 characters of a chassis number; the whole one goes beside it.
+    void chassis_wholeNumberGoesBesideTheCard_data() {
+        QTest::addColumn<QByteArray>("chassis");
+        QTest::addColumn<QString>("onTheCard");
+        QTest::addColumn<QString>("beside");
+        QTest::newRow("a VIN") << QByteArray("ZFA31200000123456") << "ZFA3120000"
+                               << "ZFA31200000123456";
+        QTest::newRow("ten characters") << QByteArray("ZFA3120000") << "ZFA3120000"
+                                        << "";
+        QTest::newRow("none") << QByteArray() << ""
+                              << "";
+    }
+    void chassis_wholeNumberGoesBesideTheCard() {
+        QFETCH(QByteArray, chassis);
+        QFETCH(QString, onTheCard);
+        QFETCH(QString, beside);
+        const import_rules::Target& t = import_rules::vehicles();
+        const csv::Table table = csv::read(kCardHeader + "Autovettura;Fiat;Panda;AB12;" + chassis + ";\n");
+        const import_rules::Check check = import_rules::check(t, table, import_rules::mapByHeader(t, table.header),
+                                                              kYear);
+        QVERIFY(check.canImport());
+        QCOMPARE(valuesOf(t, check.records[0], {"Telaio"}), QStringList{"Telaio=" + onTheCard});
+        QCOMPARE(check.fullChassis, QStringList{beside});
+        QCOMPARE(import_rules::storedValue(t, 7, QString::fromLatin1(chassis), kYear), QString::fromLatin1(chassis));
     }
 
     void mapping_data() {

@@ -5,6 +5,7 @@
 #include "support/spreadsheet_reader.h"
 #include "support/test_registry.h"
 
+#include "history/full_vin.h"
 #include "storage/file_storage.h"
 #include "vehicle_output/export_screen.h"
 #include "vehicle_output/spreadsheet_file.h"
@@ -223,6 +224,28 @@ private slots:
         QVERIFY(file.contains("<tr><td style=\"text-align: left;\">Auto 2</td>"));
         QVERIFY(!file.contains("Camion"));
         QCOMPARE(fixtures::readFile(FileStorage::vehiclesPath(app.dir())), registerBefore);
+    }
+
+    // The card keeps 10 characters of the chassis number; the grid and the file have the whole
+    // one wherever the card still starts with it.
+    void chassis_isExportedWhole() {
+        AppHarness app;
+        F other = fixtures::vehicle(QStringLiteral("2"));
+        other[F::Telaio] = QStringLiteral("ZFA1990000");
+        fixtures::writeVehicles(app.dir(), {richCard(), other});
+        FileStorage storage(app.dir());
+        FullVins::record(storage, 1, QStringLiteral("AB123CD"), QStringLiteral("VF7XYZ0012A345678"));
+        FullVins::record(storage, 2, QStringLiteral("X"), QStringLiteral("WVWZZZ1JZXW000009")); // card changed since
+        QVERIFY(openExport(app));
+        QAbstractItemModel* m = grid(app)->model();
+        QCOMPARE(m->index(0, 8).data().toString(), QStringLiteral("VF7XYZ0012A345678"));
+        QCOMPARE(m->index(1, 8).data().toString(), QStringLiteral("ZFA1990000"));
+        app.dialogs().queue(true);
+        app.dialogs().queue(false);
+        clickExport(app);
+        const QByteArray file = fixtures::readFile(app.path(kXls));
+        QVERIFY(file.contains(">VF7XYZ0012A345678</td>"));
+        QVERIFY(file.contains(">ZFA1990000</td>"));
     }
 
     void answeringNo_writesNothing() {

@@ -3,6 +3,8 @@
 #include "support/pdf_reader.h"
 #include "support/test_registry.h"
 
+#include "history/full_vin.h"
+#include "history/vehicle_life.h"
 #include "lists/result_list.h"
 #include "storage/file_storage.h"
 #include "ui/picture_box.h"
@@ -308,6 +310,46 @@ private slots:
         const QImage shown = app.control<PictureBox>(kCard, QStringLiteral("imgFoto"))->picture();
         QCOMPARE(shown.size(), photo.size()); // the photo of card 3, not the placeholder
         QVERIFY(qRed(shown.pixel(10, 10)) > 200 && qGreen(shown.pixel(10, 10)) < 60);
+        QVERIFY(app.dialogs().prompts().isEmpty());
+    }
+
+    // The chassis criterion reads the whole number kept beside a card, and the card's own 10
+    // characters where none is kept (or the card no longer starts with it). A sold vehicle is
+    // found like any other, and its card says it was sold.
+    void chassis_findsTheWholeNumber_data() {
+        QTest::addColumn<QString>("criterion");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("end of a whole number") << "w000001" << QStringList{"Auto"};
+        QTest::newRow("start, any card") << "WVWZZZ1JZX" << QStringList{"Auto", "Camion", "Furgone"};
+        QTest::newRow("a number the card replaced") << "W000003" << QStringList{};
+        QTest::newRow("beyond the card's start") << "W00000" << QStringList{"Auto", "Furgone"};
+        QTest::newRow("blank: not set") << "   " << QStringList{"Auto", "Camion", "Furgone"};
+    }
+    void chassis_findsTheWholeNumber() {
+        QFETCH(QString, criterion);
+        QFETCH(QStringList, found);
+        AppHarness app;
+        fixtures::writeVehicles(app.dir(), {card("Auto", "Fiat", "Uno", "A1", {{F::Telaio, "WVWZZZ1JZX"}}),
+                                            card("Camion", "Iveco", "Daily", "C1", {{F::Telaio, "WVWZZZ1JZX"}}),
+                                            card("Furgone", "Ford", "Transit", "F1", {{F::Telaio, "WVWZZZ1JZX"}})});
+        FileStorage storage(app.dir());
+        FullVins::record(storage, 1, QStringLiteral("A1"), QStringLiteral("WVWZZZ1JZXW000001"));
+        FullVins::record(storage, 2, QStringLiteral("C1"), QStringLiteral("ZFA1990000W000003")); // no longer the card's
+        FullVins::record(storage, 3, QStringLiteral("F1"), QStringLiteral("WVWZZZ1JZXW000002"));
+        VehicleLife::record(storage, {1, QStringLiteral("A1"), VehicleState::Kind::Sold, QDate(2026, 11, 2), {}});
+        openSearchFromCard(app);
+        searchFor(app, {{QStringLiteral("txtTelaio"), criterion}});
+        QStringList tipi;
+        for (const QString& r : list(app)->texts())
+            tipi.append(r.left(20).trimmed());
+        QCOMPARE(tipi, found);
+        if (found.isEmpty() || found.first() != QLatin1String("Auto"))
+            return;
+        doubleClickRow(list(app), 0);
+        QCOMPARE(app.control<QLineEdit>(kCard, QStringLiteral("txtTelaio"))->text(),
+                 QStringLiteral("WVWZZZ1JZXW000001"));
+        QCOMPARE(app.control<QLabel>(kCard, QStringLiteral("lblDismesso"))->text(),
+                 QStringLiteral("VENDUTO IL 02/11/2026"));
         QVERIFY(app.dialogs().prompts().isEmpty());
     }
 

@@ -1,6 +1,7 @@
 #include "support/app_harness.h"
 #include "support/test_registry.h"
 
+#include "history/full_vin.h"
 #include "history/vehicle_life.h"
 #include "storage/file_storage.h"
 #include "vehicles/vehicle_record.h"
@@ -101,6 +102,23 @@ private slots:
         QCOMPARE(app.dialogs().texts(), QStringList{warning});
         QVERIFY(app.screen(kDialog)); // stays open to be corrected
         QVERIFY(!QFile::exists(app.path(QLatin1String(VehicleLife::kFileName))));
+    }
+
+    // The card is saved whatever happens to the whole chassis number; the user hears what was lost.
+    void chassis_thatCannotBeKept_isTold() {
+        AppHarness app;
+        QVERIFY(QDir().mkdir(app.path(QLatin1String(FullVins::kFileName)))); // a folder where the file goes
+        app.openArea(kCard);
+        for (F::Field f : {F::Tipo, F::Marca, F::Modello, F::Targa})
+            app.control<QLineEdit>(kCard, F::controlName(f))->setText(QStringLiteral("X"));
+        app.control<QLineEdit>(kCard, F::controlName(F::Telaio))->setText(QStringLiteral("ZFA31200000123456"));
+        click(app, kCard, QStringLiteral("cmdSalva"));
+        QCOMPARE(app.dialogs().texts(),
+                 (QStringList{QStringLiteral("La scheda corrente è stata inserita in archivio."),
+                              QStringLiteral("Attenzione: il numero di telaio completo non è stato salvato (il file "
+                                             "Telai_Completi.pro non si può scrivere); la scheda ne conserva i primi "
+                                             "10 caratteri.")}));
+        QCOMPARE(fixtures::readVehicles(app.dir()).at(0)[F::Telaio], QStringLiteral("ZFA3120000"));
     }
 
     // Only a stored card has a state; a state that cannot be written is told and nothing changes.
