@@ -2,8 +2,9 @@
 // Usage: screen_shot DATA_DIR SCREEN_NAME OUT.png [login]   (works with QT_QPA_PLATFORM=offscreen)
 // SCREEN_NAME frmPromemoriaScadenze shows the deadline reminder over the main menu, frmBackup the
 // backup screen, frmAvvisi the notice settings, frmManutenzione the maintenance plan of the first
-// card, frmManutenzioniInScadenza the list of maintenance falling due. With "login" the main menu is
-// reached as after a correct password, and a message box it shows is pictured instead.
+// card, frmManutenzioniInScadenza the list of maintenance falling due, frmSituazione everything due
+// and unpaid. With "login" the main menu is reached as after a correct password, and a message box
+// it shows is pictured instead.
 #include "alerts/due_alert_screen.h"
 #include "app/app_context.h"
 #include "app/formats.h"
@@ -48,10 +49,12 @@ int main(int argc, char* argv[]) {
     const bool noticeScreen = name == QLatin1String("frmAvvisi");
     const bool planScreen = name == QLatin1String("frmManutenzione");
     const bool dueScreen = name == QLatin1String("frmManutenzioniInScadenza");
-    AreaScreen* target = program.screens().area(backupScreen || noticeScreen ? QStringLiteral("frmAvvio")
-                                                : planScreen                 ? QStringLiteral("frmAutoparco")
-                                                : dueScreen                  ? QStringLiteral("frmMenuScadenze")
-                                                                             : name);
+    const bool situationScreen = name == QLatin1String("frmSituazione");
+    AreaScreen* target = program.screens().area(backupScreen || noticeScreen || situationScreen
+                                                    ? QStringLiteral("frmAvvio")
+                                                : planScreen ? QStringLiteral("frmAutoparco")
+                                                : dueScreen  ? QStringLiteral("frmMenuScadenze")
+                                                             : name);
     if (!target) {
         std::fprintf(stderr, "no area screen %s\n", argv[2]);
         return 1;
@@ -67,6 +70,8 @@ int main(int argc, char* argv[]) {
         QMetaObject::invokeMethod(target->findChild<QWidget*>(QStringLiteral("cmdPrimo")), "click");
         QMetaObject::invokeMethod(target->findChild<QWidget*>(QStringLiteral("btnManutenzione")), "click");
     }
+    if (situationScreen)
+        QMetaObject::invokeMethod(target->findChild<QWidget*>(QStringLiteral("btnSituazione")), "click");
     if (dueScreen)
         emit static_cast<DeadlineMenuScreen*>(target)->maintenanceListRequested();
     if (noticeScreen)
