@@ -10,11 +10,11 @@
 #include "support/app_harness.h"
 
 #include "costs/cost_list.h"
-#include "history/situation.h"
-#include "history/situation_model.h"
 #include "maintenance/maintenance_item.h"
 #include "maintenance/ready_items.h"
 #include "records/record_file.h"
+#include "situation/situation.h"
+#include "situation/situation_model.h"
 #include "storage/file_storage.h"
 #include "storage/storage.h"
 

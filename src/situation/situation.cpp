@@ -1,4 +1,4 @@
-#include "history/situation.h"
+#include "situation/situation.h"
 
 #include "app/formats.h"
 #include "costs/cost_list.h"
