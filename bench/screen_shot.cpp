@@ -3,8 +3,9 @@
 // SCREEN_NAME frmPromemoriaScadenze shows the deadline reminder over the main menu, frmBackup the
 // backup screen, frmAvvisi the notice settings, frmManutenzione the maintenance plan of the first
 // card, frmManutenzioniInScadenza the list of maintenance falling due, frmScheda the first card,
-// frmStatoVeicolo the first card's sold or scrapped dialog. With "login" the main menu is
-// reached as after a correct password, and a message box it shows is pictured instead.
+// frmStatoVeicolo the first card's sold or scrapped dialog, frmSituazione everything due and unpaid.
+// With "login" the main menu is reached as after a correct password, and a message box it shows is
+// pictured instead.
 #include "alerts/due_alert_screen.h"
 #include "app/app_context.h"
 #include "app/formats.h"
@@ -51,10 +52,12 @@ int main(int argc, char* argv[]) {
     const bool dueScreen = name == QLatin1String("frmManutenzioniInScadenza");
     const bool lifeDialog = name == QLatin1String("frmStatoVeicolo");
     const bool firstCard = name == QLatin1String("frmScheda") || lifeDialog;
-    AreaScreen* target = program.screens().area(backupScreen || noticeScreen ? QStringLiteral("frmAvvio")
-                                                : planScreen || firstCard    ? QStringLiteral("frmAutoparco")
-                                                : dueScreen                  ? QStringLiteral("frmMenuScadenze")
-                                                                             : name);
+    const bool situationScreen = name == QLatin1String("frmSituazione");
+    AreaScreen* target = program.screens().area(backupScreen || noticeScreen || situationScreen
+                                                    ? QStringLiteral("frmAvvio")
+                                                : planScreen || firstCard ? QStringLiteral("frmAutoparco")
+                                                : dueScreen               ? QStringLiteral("frmMenuScadenze")
+                                                                          : name);
     if (!target) {
         std::fprintf(stderr, "no area screen %s\n", argv[2]);
         return 1;
@@ -74,6 +77,8 @@ int main(int argc, char* argv[]) {
         QMetaObject::invokeMethod(target->findChild<QWidget*>(QStringLiteral("cmdPrimo")), "click");
     if (lifeDialog)
         QMetaObject::invokeMethod(target->findChild<QWidget*>(QStringLiteral("btnDismissione")), "click");
+    if (situationScreen)
+        QMetaObject::invokeMethod(target->findChild<QWidget*>(QStringLiteral("btnSituazione")), "click");
     if (dueScreen)
         emit static_cast<DeadlineMenuScreen*>(target)->maintenanceListRequested();
     if (noticeScreen)

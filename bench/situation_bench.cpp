@@ -9,11 +9,12 @@
 
 #include "support/app_harness.h"
 
-#include "history/situation.h"
-#include "history/situation_model.h"
+#include "costs/cost_list.h"
 #include "maintenance/maintenance_item.h"
 #include "maintenance/ready_items.h"
 #include "records/record_file.h"
+#include "situation/situation.h"
+#include "situation/situation_model.h"
 #include "storage/file_storage.h"
 #include "storage/storage.h"
 
@@ -85,6 +86,19 @@ int main(int argc, char* argv[]) {
         std::printf("%-44s %9.1f ms  %5.2f x plain read  (%zu rows)\n", what, ms, ms / plainRead, rows);
     };
     std::printf("%-44s %9.1f ms\n", "plain read of every file", plainRead);
+
+    // What the program already does on the same data: the unpaid list of each year, one by one.
+    std::size_t unpaidRows = 0;
+    const double unpaidLists = medianMs(runs, {}, [&] {
+        unpaidRows = 0;
+        for (const int year : app.context().stores().costYears()) {
+            std::vector<QString> found;
+            const std::unique_ptr<RecordStore> file = app.context().stores().costYear(year, Storage::Open::ReadOnly);
+            cost_list::collectUnpaid(*file, found);
+            unpaidRows += found.size();
+        }
+    });
+    report("today: the unpaid list of every year", unpaidLists, unpaidRows);
 
     std::size_t rows = 0;
     const double rules = medianMs(

@@ -3,7 +3,7 @@
 #include "app/app_context.h"
 #include "costs/cost_record.h"
 #include "costs/cost_screen.h"
-#include "history/situation_screen.h"
+#include "situation/situation_screen.h"
 #include "storage/storage.h"
 #include "ui/area_screen.h"
 #include "ui/screens.h"

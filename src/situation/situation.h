@@ -23,6 +23,7 @@ struct Item {
     Kind kind = Kind::Deadline;
     RecordId cardId = 0; // 0: an unpaid entry whose plate no card holds
     QString plate;
+    QString plateKey;       // the plate as compared: trimmed, a-z as A-Z
     QString vehicle;        // make and model
     QString what;           // the deadline's word, the maintenance item, the entry's reason
     QDate date;             // when due, or the entry's date; invalid when unknown

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "history/situation.h"
+#include "situation/situation.h"
 
 #include <QAbstractTableModel>
 

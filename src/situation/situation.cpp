@@ -1,4 +1,4 @@
-#include "history/situation.h"
+#include "situation/situation.h"
 
 #include "app/formats.h"
 #include "costs/cost_list.h"
@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 #include <tuple>
 
 namespace situation {
@@ -31,6 +32,7 @@ using C = TSchedaCosto;
 
 struct Card {
     QString plate;
+    QString plateKey;
     QString vehicle;
     bool present = false;
     bool leftOut = false; // retired, and retired vehicles are not asked for
@@ -69,6 +71,7 @@ void readCards(Storage& storage, const QDate& today, const Filters& filters, std
             Card& card = cards[std::size_t(position)];
             card.present = true;
             card.plate = deadlines::cardText(record, V::Targa);
+            card.plateKey = plateKey(card.plate);
             card.vehicle = deadlines::makeAndModel(record);
             card.leftOut = !filters.includeRetired && filters.retired && filters.retired(position);
             if (card.leftOut)
@@ -82,6 +85,7 @@ void readCards(Storage& storage, const QDate& today, const Filters& filters, std
                 item.kind = Kind::Deadline;
                 item.cardId = position;
                 item.plate = card.plate;
+                item.plateKey = card.plateKey;
                 item.vehicle = card.vehicle;
                 item.what = QString::fromLatin1(deadlines::setup(kind).name);
                 item.date = date;
@@ -128,6 +132,7 @@ void readMaintenance(const QString& programDir, const QDate& today, const std::v
         item.kind = Kind::Maintenance;
         item.cardId = card ? row.cardId : 0;
         item.plate = row.plate;
+        item.plateKey = plateKey(row.plate);
         item.vehicle = card ? card->vehicle : QString();
         item.what = row.item;
         item.date = row.dueDate;
@@ -146,6 +151,7 @@ Item unpaidItem(int year, qint64 position, QByteArrayView record) {
     Item item;
     item.kind = Kind::Unpaid;
     item.plate = fieldText(record, C::Targa);
+    item.plateKey = plateKey(item.plate);
     const QString make = fieldText(record, C::Marca);
     const QString model = fieldText(record, C::Modello);
     item.vehicle = make.isEmpty() || model.isEmpty() ? make + model : make + u' ' + model;
@@ -193,7 +199,7 @@ void placeEntries(const std::vector<Card>& cards, Situation& s) {
         const Card& card = cards[id];
         if (!card.present || text::isBlank(card.plate))
             continue;
-        Holders& h = byPlate[plateKey(card.plate)];
+        Holders& h = byPlate[card.plateKey];
         if (!card.leftOut || h.allLeftOut)
             h.card = qint64(id);
         h.allLeftOut = h.allLeftOut && card.leftOut;
@@ -201,7 +207,7 @@ void placeEntries(const std::vector<Card>& cards, Situation& s) {
     std::erase_if(s.items, [&](Item& item) {
         if (item.kind != Kind::Unpaid)
             return false;
-        const auto h = byPlate.constFind(plateKey(item.plate));
+        const auto h = byPlate.constFind(item.plateKey);
         if (h == byPlate.cend())
             return false;
         if (h->allLeftOut)
@@ -211,27 +217,45 @@ void placeEntries(const std::vector<Card>& cards, Situation& s) {
     });
 }
 
+// Sorted on keys made once per item: a register can owe tens of thousands of entries.
 void order(std::vector<Item>& items) {
     constexpr qint64 kUnknown = std::numeric_limits<qint64>::max();
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-        const auto key = [](const Item& i) {
-            return std::make_tuple(i.kind == Kind::Unpaid, i.date.isValid() ? i.date.toJulianDay() : kUnknown, i.year,
-                                   i.entryId, i.cardId);
-        };
-        return key(a) < key(b);
-    });
+    struct Key {
+        bool unpaid;
+        qint64 day;
+        int year;
+        RecordId entry, card;
+        std::size_t at;
+        bool operator<(const Key& o) const {
+            return std::tie(unpaid, day, year, entry, card) < std::tie(o.unpaid, o.day, o.year, o.entry, o.card);
+        }
+    };
+    std::vector<Key> keys;
+    keys.reserve(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const Item& it = items[i];
+        keys.push_back({it.kind == Kind::Unpaid, it.date.isValid() ? it.date.toJulianDay() : kUnknown, it.year,
+                        it.entryId, it.cardId, i});
+    }
+    std::stable_sort(keys.begin(), keys.end());
+    std::vector<Item> sorted;
+    sorted.reserve(items.size());
+    for (const Key& k : keys)
+        sorted.push_back(std::move(items[k.at]));
+    items = std::move(sorted);
 }
 
 void addTotals(Situation& s) {
     QHash<QString, std::size_t> at;
+    std::vector<QString> keys; // by plate, prepared once: a register can hold thousands of plates
     std::vector<qint64> amounts;
     qint64 overall = 0;
     for (const Item& item : s.items) {
-        const QString key = plateKey(item.plate);
-        auto found = at.constFind(key);
+        auto found = at.constFind(item.plateKey);
         if (found == at.cend()) {
-            found = at.insert(key, s.vehicles.size());
+            found = at.insert(item.plateKey, s.vehicles.size());
             s.vehicles.push_back({item.plate, item.vehicle, item.cardId});
+            keys.push_back(item.plateKey);
             amounts.push_back(0);
         }
         VehicleTotal& total = s.vehicles[*found];
@@ -252,8 +276,14 @@ void addTotals(Situation& s) {
     for (std::size_t i = 0; i < s.vehicles.size(); ++i)
         s.vehicles[i].amount = double(amounts[i]) / 10000;
     s.amount = double(overall) / 10000;
-    std::sort(s.vehicles.begin(), s.vehicles.end(),
-              [](const VehicleTotal& a, const VehicleTotal& b) { return plateKey(a.plate) < plateKey(b.plate); });
+    std::vector<std::size_t> byPlate(s.vehicles.size());
+    std::iota(byPlate.begin(), byPlate.end(), std::size_t(0));
+    std::sort(byPlate.begin(), byPlate.end(), [&keys](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+    std::vector<VehicleTotal> sorted;
+    sorted.reserve(byPlate.size());
+    for (std::size_t i : byPlate)
+        sorted.push_back(std::move(s.vehicles[i]));
+    s.vehicles = std::move(sorted);
 }
 
 } // namespace

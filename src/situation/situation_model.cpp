@@ -1,4 +1,4 @@
-#include "history/situation_model.h"
+#include "situation/situation_model.h"
 
 #include "costs/cost_list.h"
 #include "lists/row_order.h"

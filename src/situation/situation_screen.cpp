@@ -1,11 +1,11 @@
-#include "history/situation_screen.h"
+#include "situation/situation_screen.h"
 
 #include "app/app_context.h"
 #include "help/help_topics.h"
-#include "history/situation.h"
-#include "history/situation_model.h"
 #include "lists/list_printout.h"
 #include "maintenance/maintenance_table.h"
+#include "situation/situation.h"
+#include "situation/situation_model.h"
 #include "storage/storage.h"
 #include "ui/artwork.h"
 #include "ui/fonts.h"
@@ -61,7 +61,7 @@ SituationScreen::SituationScreen(AppContext& ctx, QWidget* opener)
     screen_parts::box(panel, QStringLiteral("shpLista"), QRect(20, 110, 932, 290), kOrange);
     m_items = new SituationModel(this);
     m_itemTable = sortableTable(panel, QStringLiteral("grdSituazione"), QRect(25, 115, 922, 280), m_items,
-                                {100, 90, 150, 170, 130, 170}, QStringLiteral("Scadenze e pagamenti da saldare"));
+                                {100, 85, 150, 150, 125, 165}, QStringLiteral("Scadenze e pagamenti da saldare"));
 
     screen_parts::label(panel, QStringLiteral("lblTotaliVeicolo"), QRect(20, 406, 932, 22),
                         QStringLiteral("Totali per veicolo"), {fonts::verdana(10, QFont::Bold), kOrange});

@@ -4,9 +4,9 @@
 #include "support/test_registry.h"
 
 #include "costs/voided_costs.h"
-#include "history/situation.h"
 #include "history/vehicle_life.h"
 #include "maintenance/maintenance_plan.h"
+#include "situation/situation.h"
 #include "storage/file_storage.h"
 #include "storage/storage.h"
 #include "vehicles/vehicle_record.h"
