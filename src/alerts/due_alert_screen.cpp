@@ -4,6 +4,7 @@
 #include "alerts/due_table_model.h"
 #include "app/app_context.h"
 #include "app/formats.h"
+#include "history/vehicle_life.h"
 #include "storage/storage.h"
 #include "ui/area_screen.h"
 #include "ui/artwork.h"
@@ -108,10 +109,18 @@ namespace alerts {
 void remindOnEntering(AppContext& ctx, QWidget* mainMenu) {
     // Coming in must not create the vehicle file: with no file nothing is due.
     const QDate today = ctx.clock->today();
+    // Vehicles sold or scrapped have nothing left to remind of; an unreadable record of them
+    // reminds of everything rather than of nothing.
+    VehicleLife life;
+    try {
+        life = VehicleLife::load(ctx.stores());
+    } catch (const RecordFileError&) {
+    }
+    const auto retired = [&life](qint64 card) { return life.isRetired(card); };
     DueList due;
     try {
         const std::unique_ptr<RecordStore> file = ctx.stores().vehicles(Storage::Open::Existing);
-        due = collectDue(*file, today);
+        due = collectDue(*file, today, retired);
         file->close();
     } catch (const RecordFileError&) {
         return;
@@ -119,7 +128,9 @@ void remindOnEntering(AppContext& ctx, QWidget* mainMenu) {
     QList<DueMaintenanceRow> maintenance;
     QHash<qint64, QString> vehicles;
     try {
-        maintenance = due_maintenance::collectDue(ctx.programDir, today);
+        due_maintenance::Options options;
+        options.leftOut = retired;
+        maintenance = due_maintenance::collectDue(ctx.programDir, today, options);
         // The make and model of the few cards with an item due, read record by record.
         const std::unique_ptr<RecordStore> file = ctx.stores().vehicles(Storage::Open::Existing);
         const qint64 count = file->count();

@@ -29,11 +29,11 @@ QString DueList::makeAndModel(const DueItem& item) const {
     return deadlines::makeAndModel(leadingBytes(*this, item));
 }
 
-DueList collectDue(RecordSource& file, const QDate& today) {
+DueList collectDue(RecordSource& file, const QDate& today, const deadlines::LeftOut& leftOut) {
     DueList list;
     qint64 lastCard = 0;
     deadlines::scanDeadlines(file, deadlines::kKinds, [&](const deadlines::Deadline& d) {
-        if (!deadlines::isDue(d.date, today))
+        if (!deadlines::isDue(d.date, today) || (leftOut && leftOut(d.position)))
             return;
         if (d.position != lastCard) {
             lastCard = d.position;

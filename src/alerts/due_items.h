@@ -31,9 +31,10 @@ struct DueList {
     QString makeAndModel(const DueItem& item) const;
 };
 
-// Every due deadline of the four kinds, soonest first; cards of one date keep file order and
-// one card's deadlines the order of the deadline menu. Throws RecordFileError.
-DueList collectDue(RecordSource& file, const QDate& today);
+// Every due deadline of the four kinds, soonest first, but those of the cards `leftOut` names;
+// cards of one date keep file order and one card's deadlines the order of the deadline menu.
+// Throws RecordFileError.
+DueList collectDue(RecordSource& file, const QDate& today, const deadlines::LeftOut& leftOut = {});
 
 // "scaduta da 3 giorni", "scaduta da 1 giorno", "oggi", "tra 1 giorno", "tra 5 giorni".
 QString whenDue(const QDate& date, const QDate& today);

@@ -2,6 +2,7 @@
 
 #include "app/app_context.h"
 #include "calendar/deadline_calendar.h"
+#include "history/vehicle_life.h"
 #include "records/whole_file_save.h"
 #include "storage/file_storage.h"
 #include "ui/shared_messages.h"
@@ -14,6 +15,11 @@
 namespace calendar {
 namespace {
 
+// A calendar keeps the deadlines still to be dealt with: a vehicle sold or scrapped has none.
+deadlines::LeftOut retiredIn(Storage& storage) {
+    return [life = VehicleLife::load(storage)](qint64 card) { return life.isRetired(card); };
+}
+
 QString countText(int events) {
     return events == 1 ? QStringLiteral("1 scadenza") : QStringLiteral("%1 scadenze").arg(events);
 }
@@ -24,9 +30,10 @@ void exportFromMenu(AppContext& ctx, QWidget* menu) {
     QByteArray content;
     int events = 0;
     try {
-        const QList<DueMaintenanceRow> maintenance = plannedMaintenance(ctx.programDir, ctx.clock->today());
+        const deadlines::LeftOut retired = retiredIn(ctx.stores());
+        const QList<DueMaintenanceRow> maintenance = plannedMaintenance(ctx.programDir, ctx.clock->today(), retired);
         const std::unique_ptr<RecordStore> vehicles = ctx.stores().vehicles();
-        content = deadlineCalendar(*vehicles, maintenance, ctx.clock->now(), &events);
+        content = deadlineCalendar(*vehicles, maintenance, ctx.clock->now(), &events, retired);
         vehicles->close();
     } catch (const RecordFileError&) {
         ctx.dialogs->notice(menu, NoticeKind::Warning, shared_messages::accessFailureIn(ctx.programDir));
@@ -52,7 +59,7 @@ int exportToFile(const QString& dataDir, const QString& target, const QDateTime&
     QList<DueMaintenanceRow> maintenance;
     try {
         if (!target.isEmpty())
-            maintenance = plannedMaintenance(dataDir, now.date());
+            maintenance = plannedMaintenance(dataDir, now.date(), retiredIn(storage));
     } catch (const RecordFileError&) {
         message = QStringLiteral("vestrano: impossibile leggere l'archivio dei veicoli %1")
                       .arg(QDir::toNativeSeparators(storage.describeVehicles()));
@@ -73,7 +80,7 @@ int exportToFile(Storage& storage, const QList<DueMaintenanceRow>& maintenance, 
     int events = 0;
     try {
         const std::unique_ptr<RecordStore> vehicles = storage.vehicles(Storage::Open::ReadOnly);
-        content = deadlineCalendar(*vehicles, maintenance, now, &events);
+        content = deadlineCalendar(*vehicles, maintenance, now, &events, retiredIn(storage));
     } catch (const RecordFileError&) {
         message = QStringLiteral("vestrano: impossibile leggere l'archivio dei veicoli %1")
                       .arg(QDir::toNativeSeparators(storage.describeVehicles()));

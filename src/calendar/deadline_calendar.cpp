@@ -44,10 +44,11 @@ QString uid(int position, deadlines::Kind kind) {
         .arg(text::lowerAZ(QString::fromLatin1(deadlines::setup(kind).name)));
 }
 
-std::vector<ics::Event> deadlineEvents(RecordSource& vehicles) {
+std::vector<ics::Event> deadlineEvents(RecordSource& vehicles, const deadlines::LeftOut& leftOut) {
     std::vector<ics::Event> events;
     deadlines::scanDeadlines(vehicles, deadlines::kKinds, [&](const deadlines::Deadline& d) {
-        events.push_back({uid(d.position, d.kind), d.date, summary(d.record, d.kind), description(d.record)});
+        if (!leftOut || !leftOut(d.position))
+            events.push_back({uid(d.position, d.kind), d.date, summary(d.record, d.kind), description(d.record)});
     });
     return events;
 }
@@ -69,15 +70,17 @@ std::vector<ics::Event> maintenanceEvents(const QList<DueMaintenanceRow>& rows) 
     return events;
 }
 
-QList<DueMaintenanceRow> plannedMaintenance(const QString& programDir, const QDate& today) {
+QList<DueMaintenanceRow> plannedMaintenance(const QString& programDir, const QDate& today,
+                                            const deadlines::LeftOut& leftOut) {
     due_maintenance::Options options;
     options.everything = true;
+    options.leftOut = leftOut;
     return due_maintenance::collectDue(programDir, today, options);
 }
 
 QByteArray deadlineCalendar(RecordSource& vehicles, const QList<DueMaintenanceRow>& maintenance, const QDateTime& now,
-                            int* events) {
-    std::vector<ics::Event> list = deadlineEvents(vehicles);
+                            int* events, const deadlines::LeftOut& leftOut) {
+    std::vector<ics::Event> list = deadlineEvents(vehicles, leftOut);
     for (ics::Event& e : maintenanceEvents(maintenance))
         list.push_back(std::move(e));
     if (events)

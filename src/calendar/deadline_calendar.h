@@ -20,9 +20,10 @@ inline constexpr const char* kFileName = "Scadenze.ics";
 // while its plate may be corrected: the position and the kind name the event.
 QString uid(int position, deadlines::Kind kind);
 
-// One event per readable deadline, in file order. A card's date stays until the card is given
-// the next one, so a date passed is a deadline not yet dealt with. Throws RecordFileError.
-std::vector<ics::Event> deadlineEvents(RecordSource& vehicles);
+// One event per readable deadline, in file order, but none of the cards `leftOut` names (vehicles
+// sold or scrapped). A card's date stays until the card is given the next one, so a date passed
+// is a deadline not yet dealt with. Throws RecordFileError.
+std::vector<ics::Event> deadlineEvents(RecordSource& vehicles, const deadlines::LeftOut& leftOut = {});
 
 // One event per plan item with a known due date, named by the item so that it moves when the
 // item is done; an item that stands for a card deadline is the card's own event.
@@ -30,10 +31,11 @@ std::vector<ics::Event> maintenanceEvents(const QList<DueMaintenanceRow>& rows);
 
 // Every plan item of the data folder with a known due date, read without creating any file.
 // Throws RecordFileError.
-QList<DueMaintenanceRow> plannedMaintenance(const QString& programDir, const QDate& today);
+QList<DueMaintenanceRow> plannedMaintenance(const QString& programDir, const QDate& today,
+                                            const deadlines::LeftOut& leftOut = {});
 
 // The whole file for `now`; `events` (when given) receives how many it holds.
 QByteArray deadlineCalendar(RecordSource& vehicles, const QList<DueMaintenanceRow>& maintenance, const QDateTime& now,
-                            int* events = nullptr);
+                            int* events = nullptr, const deadlines::LeftOut& leftOut = {});
 
 } // namespace calendar

@@ -2,6 +2,7 @@
 #include "ui/fonts.h"
 
 #include "app/app_context.h"
+#include "history/vehicle_life.h"
 #include "lists/list_printout.h"
 #include "lists/result_list.h"
 #include "records/text_rules.h"
@@ -11,6 +12,7 @@
 #include "ui/shared_messages.h"
 #include "vehicles/vehicle_record.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -45,6 +47,12 @@ DeadlineListScreen::DeadlineListScreen(AppContext& ctx, QWidget* opener, deadlin
     screen_parts::label(panel, QStringLiteral("lblRigo03"), QRect(20, 470, 862, 22), QString::fromLatin1(m_setup.note),
                         {fonts::verdana(10), QColor(0x8B, 0x45, 0x13), Qt::AlignCenter});
 
+    m_includeRetired = new QCheckBox(QStringLiteral("Includi veicoli &venduti o demoliti"), panel);
+    m_includeRetired->setObjectName(QStringLiteral("chkDismessi"));
+    m_includeRetired->setFont(fonts::verdana(10));
+    m_includeRetired->setGeometry(20, 506, 420, 24);
+    connect(m_includeRetired, &QCheckBox::toggled, this, &DeadlineListScreen::fill);
+
     auto* close = screen_parts::dialogButton(this, QStringLiteral("btnChiudi"), QRect(14, 588, 161, 32),
                                              QStringLiteral("Chiudi"));
     auto* print = screen_parts::dialogButton(this, QStringLiteral("btnStampa"), QRect(755, 588, 161, 32),
@@ -75,7 +83,10 @@ void DeadlineListScreen::fill() {
     try {
         const std::unique_ptr<RecordStore> file = m_ctx.stores().vehicles();
         m_list->clearRows();
-        deadlines::collectDue(*file, m_kind, m_ctx.clock->today(), rows);
+        deadlines::LeftOut leftOut;
+        if (!m_includeRetired->isChecked())
+            leftOut = [life = VehicleLife::load(m_ctx.stores())](qint64 card) { return life.isRetired(card); };
+        deadlines::collectDue(*file, m_kind, m_ctx.clock->today(), rows, parallel_work::defaultWorkers(), leftOut);
         file->close();
         complete = true;
     } catch (const RecordFileError&) {

@@ -105,14 +105,15 @@ QString row(QByteArrayView record, F::Field deadline) {
     return r.take();
 }
 
-void collectDue(RecordSource& file, Kind kind, const QDate& today, std::vector<QString>& rows, int workers) {
+void collectDue(RecordSource& file, Kind kind, const QDate& today, std::vector<QString>& rows, int workers,
+                const LeftOut& leftOut) {
     const F::Field deadline = setup(kind).field;
     parallel_scan::collectInOrder(
         file, rows,
-        [&](std::vector<QString>& part, int, QByteArrayView record) {
+        [&](std::vector<QString>& part, int position, QByteArrayView record) {
             bool blank = false;
             const QDate date = readDeadline(field(record, deadline).view(), blank);
-            if (date.isValid() && isDue(date, today))
+            if (date.isValid() && isDue(date, today) && !(leftOut && leftOut(position)))
                 part.push_back(row(record, deadline));
         },
         workers);

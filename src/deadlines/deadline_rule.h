@@ -62,9 +62,13 @@ QString row(QByteArrayView record, TSchedaVeicolo::Field deadline);
 // Where the due date ends in every row: what a list of them must show at a glance.
 inline constexpr int kRowThroughDueDate = 91;
 
-// Appends, in file order, the row of every card due in `kind`. Throws RecordFileError; the rows
-// made before a failure stay in `rows`.
+// Whether the card at a position is left out of what falls due (a vehicle sold or scrapped).
+// Called from several threads at once: it must only read.
+using LeftOut = std::function<bool(qint64 position)>;
+
+// Appends, in file order, the row of every card due in `kind`, but those `leftOut` names. Throws
+// RecordFileError; the rows made before a failure stay in `rows`.
 void collectDue(RecordSource& file, Kind kind, const QDate& today, std::vector<QString>& rows,
-                int workers = parallel_work::defaultWorkers());
+                int workers = parallel_work::defaultWorkers(), const LeftOut& leftOut = {});
 
 } // namespace deadlines

@@ -1,8 +1,10 @@
 #include "maintenance/due_command.h"
 
+#include "history/vehicle_life.h"
 #include "maintenance/due_maintenance.h"
 #include "maintenance/record_text.h"
 #include "records/record_file.h"
+#include "storage/file_storage.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,7 +12,7 @@
 
 namespace due_command {
 
-int run(const QString& dataDir, const QDate& today, QTextStream& out, QTextStream& errors) {
+int run(const QString& dataDir, const QDate& today, QTextStream& out, QTextStream& errors, bool includeRetired) {
     if (!QFileInfo(dataDir).isDir()) {
         errors << QStringLiteral("Errore: la cartella dei dati %1 non esiste.").arg(QDir::toNativeSeparators(dataDir))
                << Qt::endl;
@@ -20,6 +22,10 @@ int run(const QString& dataDir, const QDate& today, QTextStream& out, QTextStrea
     options.cardDeadlines = true;
     QList<DueMaintenanceRow> rows;
     try {
+        if (!includeRetired) {
+            FileStorage storage(dataDir);
+            options.leftOut = [life = VehicleLife::load(storage)](qint64 card) { return life.isRetired(card); };
+        }
         rows = due_maintenance::collectDue(dataDir, today, options);
     } catch (const RecordFileError&) {
         errors << QStringLiteral("Errore: gli archivi dei veicoli e delle manutenzioni non si possono leggere.")

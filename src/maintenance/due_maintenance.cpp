@@ -283,6 +283,8 @@ QList<DueMaintenanceRow> collectDue(const QString& programDir, const QDate& toda
             }
         }
     }
+    if (options.leftOut) // vehicles sold or scrapped, unless asked for
+        rows.removeIf([&](const DueMaintenanceRow& row) { return options.leftOut(row.cardId); });
     sortSoonestFirst(rows);
     return rows;
 }

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // What falls due across the whole fleet: the plan items (and, when asked, the card deadlines no
@@ -30,8 +31,9 @@ struct DueMaintenanceRow {
 inline constexpr int kCardDeadlineLeadDays = 7;
 
 struct Options {
-    bool cardDeadlines = false; // also the card's dates that no plan item stands for
-    bool everything = false;    // every item, not only those due or within their lead time
+    bool cardDeadlines = false;                      // also the card's dates that no plan item stands for
+    bool everything = false;                         // every item, not only those due or within their lead time
+    std::function<bool(qint64 cardId)> leftOut = {}; // cards whose rows are left out (vehicles sold or scrapped)
 };
 
 // Soonest first: by due date (unknown last), then fewest km left, then card and item. Throws

@@ -2,6 +2,7 @@
 
 #include "app/app_context.h"
 #include "help/help_topics.h"
+#include "history/vehicle_life.h"
 #include "lists/list_printout.h"
 #include "maintenance/due_maintenance_model.h"
 #include "maintenance/maintenance_table.h"
@@ -12,6 +13,7 @@
 #include "ui/shared_messages.h"
 #include "ui/status_hints.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
@@ -50,6 +52,12 @@ DueMaintenanceScreen::DueMaintenanceScreen(AppContext& ctx, QWidget* opener)
                                        "recente."),
                         {fonts::verdana(10), QColor(0x8B, 0x45, 0x13), Qt::AlignCenter, true});
 
+    m_includeRetired = new QCheckBox(QStringLiteral("Includi veicoli &venduti o demoliti"), panel);
+    m_includeRetired->setObjectName(QStringLiteral("chkDismessi"));
+    m_includeRetired->setFont(fonts::verdana(10));
+    m_includeRetired->setGeometry(20, 516, 420, 24);
+    connect(m_includeRetired, &QCheckBox::toggled, this, &DueMaintenanceScreen::fill);
+
     auto* close = screen_parts::dialogButton(this, QStringLiteral("btnChiudi"), QRect(14, 588, 161, 32),
                                              QStringLiteral("Chiudi"));
     auto* print = screen_parts::dialogButton(this, QStringLiteral("btnStampa"), QRect(755, 588, 161, 32),
@@ -65,7 +73,8 @@ DueMaintenanceScreen::DueMaintenanceScreen(AppContext& ctx, QWidget* opener)
     hints->addBackground(panel);
     hints->add(close, QStringLiteral("Chiude l'elenco e torna al menu delle scadenze."));
     hints->add(print, QStringLiteral("Stampa l'elenco delle manutenzioni in scadenza."));
-    QWidget::setTabOrder(m_table, print);
+    QWidget::setTabOrder(m_table, m_includeRetired);
+    QWidget::setTabOrder(m_includeRetired, print);
     QWidget::setTabOrder(print, close);
     letListGrow(m_table);
 }
@@ -84,6 +93,8 @@ void DueMaintenanceScreen::fill() {
         // The card deadlines no plan item stands for too: one list of everything due, by km or by date.
         due_maintenance::Options options;
         options.cardDeadlines = true;
+        if (!m_includeRetired->isChecked()) // vehicles sold or scrapped
+            options.leftOut = [life = VehicleLife::load(m_ctx.stores())](qint64 card) { return life.isRetired(card); };
         m_rows->setRows(due_maintenance::collectDue(m_ctx.programDir, m_ctx.clock->today(), options));
     } catch (const RecordFileError&) {
         m_rows->setRows({});

@@ -3,10 +3,12 @@
 #include "ui/dialog_screen.h"
 
 class DueMaintenanceModel;
+class QCheckBox;
 class QTableView;
 
 // frmManutenzioniInScadenza: every vehicle's maintenance that is due or within its warning time,
 // by kilometres or by date, soonest first; read afresh each time the screen opens, printable.
+// Vehicles sold or scrapped only when asked.
 class DueMaintenanceScreen : public DialogScreen {
     Q_OBJECT
 public:
@@ -22,5 +24,6 @@ protected:
 private:
     DueMaintenanceModel* m_rows = nullptr;
     QTableView* m_table = nullptr;
+    QCheckBox* m_includeRetired = nullptr;
     bool m_filled = false;
 };

@@ -1,5 +1,6 @@
 #include "notify/notify_command.h"
 
+#include "history/vehicle_life.h"
 #include "notify/desktop_notice.h"
 #include "notify/due_notices.h"
 #include "notify/mail_digest.h"
@@ -8,6 +9,7 @@
 #include "notify/notified_log.h"
 #include "notify/smtp_sender.h"
 #include "records/record_file.h"
+#include "storage/file_storage.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -94,6 +96,9 @@ int run(const QString& dataDir, const QDate& today, const Setup& setup, QTextStr
     try {
         due_maintenance::Options options;
         options.cardDeadlines = true;
+        // A vehicle sold or scrapped has nothing left to be told about.
+        FileStorage storage(dataDir);
+        options.leftOut = [life = VehicleLife::load(storage)](qint64 card) { return life.isRetired(card); };
         rows = due_maintenance::collectDue(dataDir, today, options);
     } catch (const RecordFileError&) {
         return failed(errors,

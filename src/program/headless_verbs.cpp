@@ -90,14 +90,19 @@ const std::vector<HeadlessVerb>& headlessVerbs() {
          QStringLiteral("FILE.pdf"),
          {},
          true},
-        {QStringLiteral("due"), QString(),
+        {QStringLiteral("due"),
+         QString(),
          QStringLiteral("scrive le scadenze e le manutenzioni da fare o vicine, una per riga (targa, voce, data, km "
                         "rimasti, giorni rimasti, separati da tabulazioni), prima le più urgenti, ed esce"),
          [](const VerbRequest& r) {
              QTextStream out(stdout);
              QTextStream errors(stderr);
-             return due_command::run(r.dataDir, r.clock->today(), out, errors);
-         }},
+             return due_command::run(r.dataDir, r.clock->today(), out, errors,
+                                     r.switches.contains(QStringLiteral("includi-dismessi")));
+         },
+         {},
+         {},
+         {{QStringLiteral("includi-dismessi"), QStringLiteral("elenca anche i veicoli venduti o demoliti")}}},
         {QStringLiteral("notify"),
          QString(),
          QStringLiteral("mostra un avviso del desktop con le scadenze e le manutenzioni superate o vicine, ognuna una "

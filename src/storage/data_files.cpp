@@ -40,6 +40,8 @@ const std::vector<FileKind>& all() {
         {Kind::MaintenancePlan, QString(), literal(kMaintenancePlanFileName), kMaintenancePlanRecordSize, true},
         {Kind::Services, QString(), literal(kServiceFileName), kServiceRecordSize, true},
         {Kind::FuelLog, QString(), literal(kFuelFileName), kFuelRecordSize, true},
+        {Kind::VehicleStates, QString(), literal(kVehicleStateFileName), kVehicleStateRecordSize, true},
+        {Kind::FullVins, QString(), literal(kFullVinFileName), kFullVinRecordSize, true},
         {Kind::ImportJournal, QString(), QStringLiteral("\\.vestrano-import-.+\\.journal"), 0, false},
     };
     return kinds;

@@ -24,6 +24,10 @@ inline constexpr int kMaintenancePlanRecordSize = 152;
 inline constexpr int kServiceRecordSize = 393;
 inline constexpr const char* kFuelFileName = "Rifornimenti.pro";
 inline constexpr int kFuelRecordSize = 97;
+inline constexpr const char* kVehicleStateFileName = "Stato_Veicoli.pro";
+inline constexpr int kVehicleStateRecordSize = 297;
+inline constexpr const char* kFullVinFileName = "Telai_Completi.pro";
+inline constexpr int kFullVinRecordSize = 65;
 
 // ImportJournal: present only while an import writes a record file, or after one was cut short
 // until the next start or writer cuts the record file back (records/append_journal.h).
@@ -39,6 +43,8 @@ enum class Kind {
     MaintenancePlan,
     Services,
     FuelLog,
+    VehicleStates,
+    FullVins,
 };
 
 struct FileKind {

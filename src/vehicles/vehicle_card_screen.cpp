@@ -3,6 +3,7 @@
 
 #include "app/app_context.h"
 #include "help/help_topics.h"
+#include "history/full_vin.h"
 #include "records/text_rules.h"
 #include "storage/storage.h"
 #include "ui/artwork.h"
@@ -11,12 +12,14 @@
 #include "ui/return_chain.h"
 #include "ui/screen_parts.h"
 #include "ui/screen_sizes.h"
+#include "ui/shared_messages.h"
 #include "ui/status_hints.h"
 #include "vehicles/attachments_dialog.h"
 #include "vehicles/card_field_behaviour.h"
 #include "vehicles/date_calendar_dialog.h"
 #include "vehicles/photo_zoom_dialog.h"
 #include "vehicles/slideshow_dialog.h"
+#include "vehicles/vehicle_life_dialog.h"
 #include "vehicles/vehicle_photo.h"
 #include "vehicles/vehicle_record.h"
 
@@ -40,6 +43,12 @@ const QString kSavePhotoTitle = QStringLiteral("Selezionare la cartella in cui s
 const QString kSavePhotoFilter = QStringLiteral("File Jpeg (*.jpg)");
 const QString kPhotoNotSaved = QStringLiteral("Impossibile salvare la foto del veicolo:\n%1");
 const QString kPhotoCopyNotSaved = QStringLiteral("Impossibile salvare la foto:\n%1");
+const QString kLifeNeedsStored = QStringLiteral(
+    "Attenzione: un veicolo si può segnare come venduto o demolito soltanto dopo che la sua scheda è stata inserita "
+    "in archivio.");
+const QString kVinNotSaved = QStringLiteral(
+    "Attenzione: il numero di telaio completo non è stato salvato; la scheda ne conserva i primi %1 "
+    "caratteri.\n\r\n\r%2");
 const QString kDuplicated = QStringLiteral(
     "E' ora possibile apportare le proprie modifiche alla scheda corrente.\n\r\n\rAl termine premere Salva per "
     "inserire la scheda in archivio.");
@@ -70,7 +79,7 @@ const FieldPlace kPlaces[F::kDataFieldCount] = {
     {"Targa:", 12, {330, 222, 100, 26}},
     {"Immatricolazione:", 20, {438, 222, 132, 26}},
     {"Colore:", 50, {578, 222, 408, 26}},
-    {"Telaio:", 10, {330, 274, 200, 26}}, // the card keeps 10 characters
+    {"Telaio:", FullVins::kFullLength, {330, 274, 200, 26}}, // the card keeps 10, the rest lives beside it
     {"Pneumatici:", 120, {538, 274, 448, 26}},
     {"Stato veicolo:", 50, {330, 326, 244, 26}},
     {"Chilometri percorsi:", 50, {582, 326, 244, 26}},
@@ -233,7 +242,52 @@ void VehicleCardScreen::buildVehicleLogButtons(QWidget* panel) {
         });
         order.append(button);
     }
+    // Sold or scrapped: left of the logs, under the heading's end.
+    const QString words = QStringLiteral("Dismissione");
+    auto* life = screen_parts::pictureButton(panel, QStringLiteral("btnDismissione"), QRect(592, 68, 126, 28),
+                                             art::buttonPicture(QSize(126, 28), words),
+                                             QStringLiteral("Venduto o demolito"));
+    m_hints->add(life, QStringLiteral("Segna il veicolo come venduto o demolito, o lo rimette in servizio."));
+    connect(life, &QPushButton::clicked, this, &VehicleCardScreen::openLifeDialog);
+    order.prepend(life);
     reachByKeyboard(order);
+
+    // Over the foot of the photo, so a retired vehicle is told before anything else on the card.
+    m_lifeBanner = screen_parts::label(
+        panel, QStringLiteral("lblDismesso"), QRect(10, 211, 308, 28), QString(),
+        {fonts::verdana(11, QFont::Bold), Qt::white, Qt::AlignCenter, false, QColor(0xB2, 0x22, 0x22)});
+    m_lifeBanner->hide();
+}
+
+void VehicleCardScreen::showLife(const VehicleState& state) {
+    m_life = state;
+    m_lifeBanner->setVisible(state.retired());
+    m_lifeBanner->setText(VehicleLife::describe(state).toUpper());
+    m_lifeBanner->setToolTip(state.note);
+    m_lifeBanner->setAccessibleDescription(state.note);
+}
+
+void VehicleCardScreen::openLifeDialog() {
+    const qint64 cardId = text::trimmed(m_position->text()).toLongLong();
+    if (cardId <= 0) {
+        m_ctx.dialogs->notice(this, NoticeKind::Warning, kLifeNeedsStored);
+        return;
+    }
+    VehicleState current = m_life;
+    current.cardId = cardId;
+    current.plate = text::trimmed(m_fields[F::Targa]->text());
+    (new VehicleLifeDialog(m_ctx, this, current, [this, cardId](const VehicleState& chosen) {
+        if (text::trimmed(m_position->text()).toLongLong() != cardId)
+            return true; // the card on screen changed meanwhile: nothing to show
+        try {
+            VehicleLife::record(m_ctx.stores(), chosen);
+        } catch (const RecordFileError&) {
+            m_ctx.dialogs->notice(this, NoticeKind::Error, shared_messages::accessFailureIn(m_ctx.programDir));
+            return false;
+        }
+        showLife(chosen);
+        return true;
+    }))->present();
 }
 
 void VehicleCardScreen::buildFields(QWidget* panel) {
@@ -311,6 +365,9 @@ void VehicleCardScreen::clearCard() {
     showPlaceholder();
     m_position->clear();
     m_asLoaded.reset();
+    m_vinShown.clear();
+    m_vinUnread = false;
+    showLife({});
     m_fields[F::Tipo]->setFocus();
     emit cardShown(0, QString());
 }
@@ -325,7 +382,43 @@ void VehicleCardScreen::fillFields(const TSchedaVeicolo& card, qint64 position) 
         attachmentLabel(i)->setText(text::trimmed(card.values[i]));
     m_position->setText(QString::number(position));
     m_loaded.remember(position, card.encode());
+    showHistoryOf(position, card);
     emit cardShown(position, text::trimmed(card[F::Targa]));
+}
+
+void VehicleCardScreen::showHistoryOf(qint64 position, const TSchedaVeicolo& card) {
+    // What lives beside the card is shown when it can be read; the card itself never waits on it.
+    QLineEdit* chassis = m_fields[F::Telaio];
+    try {
+        chassis->setText(FullVins::load(m_ctx.stores()).fullOf(position, text::trimmed(card.values[F::Telaio])));
+        chassis->setCursorPosition(0);
+        m_vinUnread = false;
+    } catch (const RecordFileError&) {
+        m_vinUnread = true;
+    }
+    m_vinShown = text::trimmed(chassis->text());
+    try {
+        showLife(VehicleLife::load(m_ctx.stores()).stateOf(position));
+    } catch (const RecordFileError&) {
+        showLife({});
+    }
+}
+
+QString VehicleCardScreen::keepFullVin(qint64 cardId) {
+    const QString vin = text::trimmed(m_fields[F::Telaio]->text());
+    // A full number that could not be read is not replaced by the start the card showed of it.
+    if (m_vinUnread && vin == m_vinShown)
+        return QString();
+    try {
+        FullVins::record(m_ctx.stores(), cardId, text::trimmed(m_fields[F::Targa]->text()), vin);
+    } catch (const RecordFileError& e) {
+        if (const auto* storage = dynamic_cast<const StorageError*>(&e))
+            return storage->reason();
+        return shared_messages::accessFailureIn(m_ctx.programDir);
+    }
+    m_vinShown = vin;
+    m_vinUnread = false;
+    return QString();
 }
 
 TSchedaVeicolo VehicleCardScreen::cardOnScreen() const {
@@ -421,11 +514,15 @@ void VehicleCardScreen::save() {
     const Stored stored = storeRecordOnScreen(saved.encode());
     if (stored == Stored::Nothing)
         return;
+    const qint64 cardId = text::trimmed(m_position->text()).toLongLong();
+    const QString vinError = keepFullVin(cardId);
     const QString photoError = savePhoto();
     tellStored(stored);
+    if (!vinError.isEmpty())
+        m_ctx.dialogs->notice(this, NoticeKind::Warning, kVinNotSaved.arg(FullVins::kCardFieldLength).arg(vinError));
     reportPhotoNotSaved(photoError);
     const std::optional<TSchedaVeicolo> before = std::exchange(m_asLoaded, saved);
-    emit cardSaved(text::trimmed(m_position->text()).toLongLong(), saved, before ? &*before : nullptr);
+    emit cardSaved(cardId, saved, before ? &*before : nullptr);
 }
 
 void VehicleCardScreen::takeStoredDeadline(qint64 cardId, TSchedaVeicolo::Field field) {
@@ -449,6 +546,9 @@ void VehicleCardScreen::duplicate() {
         l->clear();
     m_position->clear();
     m_asLoaded.reset(); // a new card from here
+    m_vinShown.clear();
+    m_vinUnread = false;
+    showLife({});
     showPlaceholder();
     emit cardShown(0, QString());
     m_fields[F::Tipo]->setFocus();

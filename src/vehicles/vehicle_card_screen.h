@@ -1,5 +1,6 @@
 #pragma once
 
+#include "history/vehicle_life.h"
 #include "ui/record_screen.h"
 #include "vehicles/vehicle_record.h"
 
@@ -87,6 +88,13 @@ private:
     void save();
     void duplicate();
 
+    // The full chassis number and the vehicle's state, kept beside the card.
+    void showHistoryOf(qint64 position, const TSchedaVeicolo& card);
+    void showLife(const VehicleState& state);
+    void openLifeDialog();
+    // Returns why the full chassis number could not be kept, or an empty text.
+    QString keepFullVin(qint64 cardId);
+
     QWidget* m_panel = nullptr;
     QList<QLineEdit*> m_fields;
     QList<QLabel*> m_attachments;
@@ -95,4 +103,8 @@ private:
     QPushButton* m_focusSink = nullptr;
     QPointer<QWidget> m_calendar;
     std::optional<TSchedaVeicolo> m_asLoaded; // the card as read from the file or last saved
+    QLabel* m_lifeBanner = nullptr;
+    VehicleState m_life;
+    QString m_vinShown;       // the chassis number as the card showed it
+    bool m_vinUnread = false; // the full numbers could not be read when the card was shown
 };

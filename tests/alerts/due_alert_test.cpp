@@ -2,6 +2,7 @@
 #include "support/test_registry.h"
 
 #include "alerts/due_table_model.h"
+#include "history/vehicle_life.h"
 #include "maintenance/maintenance_plan.h"
 #include "maintenance/odometer_log.h"
 #include "storage/file_storage.h"
@@ -129,6 +130,32 @@ private slots:
         QCOMPARE(shownRows(app),
                  (QStringList{"P1 | Fiat Ducato | Tagliando | 12/12/2026 | tra 2 giorni",
                               "P2 | Fiat Ducato | Cambio olio | circa 17/12/2026 | tra 7 giorni, tra 700 km"}));
+        QVERIFY(app.dialogs().prompts().isEmpty());
+    }
+
+    // A vehicle sold or scrapped has nothing left to remind of: neither its card's deadlines nor its
+    // plan; one put back in service is reminded of again.
+    void rows_leaveRetiredVehiclesOut() {
+        AppHarness app;
+        fixtures::writeVehicles(
+            app.dir(), {card(1, "|||09/12/2026"), card(2, "|||09/12/2026"), card(3, "|||09/12/2026"), card(4, "|||")});
+        MaintenanceItem oil;
+        oil.cardId = 4;
+        oil.name = QStringLiteral("Cambio olio");
+        oil.everyMonths = 12;
+        oil.lastDate = QDate(2025, 12, 1);
+        MaintenancePlan(app.dir()).add(oil);
+        FileStorage storage(app.dir());
+        const auto mark = [&](RecordId card, VehicleState::Kind kind) {
+            VehicleLife::record(storage, {card, QStringLiteral("P%1").arg(card), kind, QDate(2026, 12, 1), {}});
+        };
+        mark(2, VehicleState::Kind::Sold);
+        mark(3, VehicleState::Kind::Scrapped);
+        mark(3, VehicleState::Kind::InService);
+        mark(4, VehicleState::Kind::Scrapped);
+        logIn(app);
+        QCOMPARE(shownRows(app), (QStringList{"P1 | Fiat Ducato | Bollo | 09/12/2026 | scaduta da 1 giorno",
+                                              "P3 | Fiat Ducato | Bollo | 09/12/2026 | scaduta da 1 giorno"}));
         QVERIFY(app.dialogs().prompts().isEmpty());
     }
 

@@ -4,12 +4,14 @@
 #include "support/test_registry.h"
 
 #include "deadlines/deadline_rule.h"
+#include "history/vehicle_life.h"
 #include "lists/result_list.h"
 #include "records/record_file.h"
 #include "storage/file_storage.h"
 #include "vehicles/vehicle_record.h"
 
 #include <QBuffer>
+#include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 
@@ -147,6 +149,29 @@ private slots:
         AppHarness::click(app.control(kMenu, button));
         QCOMPARE(tipiListed(app.control<ResultList>(screen, QStringLiteral("lstRecords"))),
                  (QStringList{"Auto", "Autobus", "Furgone", "Moto"}));
+    }
+
+    // A vehicle sold or scrapped is not listed unless the user asks for it.
+    void list_leavesRetiredVehiclesOut_unlessAsked() {
+        AppHarness app;
+        fixtures::writeVehicles(app.dir(), {card("Auto", "Fiat", F::ScadBollo, "01/12/2026"),
+                                            card("Moto", "Ducati", F::ScadBollo, "01/12/2026"),
+                                            card("Camion", "Iveco", F::ScadBollo, "01/12/2026")});
+        FileStorage storage(app.dir());
+        VehicleLife::record(storage, {2, QStringLiteral("T"), VehicleState::Kind::Sold, QDate(2026, 11, 2), {}});
+        VehicleLife::record(storage, {3, QStringLiteral("T"), VehicleState::Kind::Scrapped, QDate(2026, 11, 3), {}});
+        app.openArea(kMenu);
+        AppHarness::click(app.control(kMenu, QStringLiteral("btnBollo")));
+        const QString screen = QStringLiteral("frmScadBollo");
+        auto* rows = app.control<ResultList>(screen, QStringLiteral("lstRecords"));
+        QCOMPARE(tipiListed(rows), QStringList{"Auto"});
+        auto* include = app.control<QCheckBox>(screen, QStringLiteral("chkDismessi"));
+        QVERIFY(include && !include->isChecked());
+        AppHarness::click(include);
+        QCOMPARE(tipiListed(rows), (QStringList{"Auto", "Camion", "Moto"}));
+        AppHarness::click(include);
+        QCOMPARE(tipiListed(rows), QStringList{"Auto"});
+        QVERIFY(app.dialogs().prompts().isEmpty());
     }
 
     void list_missingFile_isCreatedAndEmpty() {

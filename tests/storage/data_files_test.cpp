@@ -2,6 +2,8 @@
 
 #include "costs/cost_record.h"
 #include "fuel/fuel_log.h"
+#include "history/full_vin.h"
+#include "history/vehicle_life.h"
 #include "login/password_store.h"
 #include "maintenance/maintenance_item.h"
 #include "maintenance/odometer_reading.h"
@@ -38,6 +40,10 @@ private slots:
         QCOMPARE(data_files::kServiceRecordSize, ServiceRecord::layout().recordSize());
         QCOMPARE(QLatin1String(data_files::kFuelFileName), QLatin1String(FuelLog::kFileName));
         QCOMPARE(data_files::kFuelRecordSize, FuelEntry::layout().recordSize());
+        QCOMPARE(QLatin1String(data_files::kVehicleStateFileName), QLatin1String(VehicleLife::kFileName));
+        QCOMPARE(data_files::kVehicleStateRecordSize, VehicleLife::layout().recordSize());
+        QCOMPARE(QLatin1String(data_files::kFullVinFileName), QLatin1String(FullVins::kFileName));
+        QCOMPARE(data_files::kFullVinRecordSize, FullVins::layout().recordSize());
     }
 
     void kindOf_data() {
@@ -56,6 +62,8 @@ private slots:
         QTest::newRow("maintenance plan") << "Piano_Manutenzione.pro" << int(Kind::MaintenancePlan) << 152;
         QTest::newRow("services") << "Interventi.pro" << int(Kind::Services) << 393;
         QTest::newRow("fuel log") << "Rifornimenti.pro" << int(Kind::FuelLog) << 97;
+        QTest::newRow("vehicle states") << "Stato_Veicoli.pro" << int(Kind::VehicleStates) << 297;
+        QTest::newRow("full chassis numbers") << "Telai_Completi.pro" << int(Kind::FullVins) << 65;
         QTest::newRow("deeper folder") << "Documenti_Allegati/a/b.pdf" << -1 << 0;
         QTest::newRow("dot dot") << "Documenti_Allegati/.." << -1 << 0;
         QTest::newRow("empty name") << "Autoparco/" << -1 << 0;

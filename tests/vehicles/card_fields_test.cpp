@@ -237,20 +237,35 @@ private slots:
 
     // What the field shows is what the card keeps: no 17-character chassis number on screen
     // stored cut with a success message.
-    void chassis_takesTheTenCharactersTheCardKeeps() {
+    // The card's own field keeps the first 10 characters, as every copy of the program reads it;
+    // the whole number is kept beside it and shown while the card still holds its start.
+    void chassis_takesTheWholeNumber_theCardKeepsItsStart() {
         AppHarness app;
         app.openArea(kCard);
         QLineEdit* chassis = field(app, F::Telaio);
-        QTest::keyClicks(chassis, QStringLiteral("ZFA12345678901234"));
-        QCOMPARE(chassis->text(), QStringLiteral("ZFA1234567"));
+        QTest::keyClicks(chassis, QStringLiteral("WVW98765432109876") + QString(30, u'X'));
+        QCOMPARE(chassis->text().size(), 40); // what is kept beside the card
         chassis->clear();
         QApplication::clipboard()->setText(QStringLiteral("WVW98765432109876"));
         chassis->paste();
-        QCOMPARE(chassis->text(), QStringLiteral("WVW9876543"));
         for (F::Field f : {F::Tipo, F::Marca, F::Modello, F::Targa})
             field(app, f)->setText(QStringLiteral("x"));
         AppHarness::click(app.control(kCard, QStringLiteral("cmdSalva")));
-        QCOMPARE(fixtures::readVehicles(app.dir()).at(0)[F::Telaio], chassis->text());
+        QCOMPARE(app.dialogs().texts(),
+                 QStringList{QStringLiteral("La scheda corrente è stata inserita in archivio.")});
+        QList<F> cards = fixtures::readVehicles(app.dir());
+        QCOMPARE(cards.at(0)[F::Telaio], QStringLiteral("WVW9876543"));
+
+        AppHarness::click(app.control(kCard, QStringLiteral("cmdNuovo")));
+        AppHarness::click(app.control(kCard, QStringLiteral("cmdPrimo")));
+        QCOMPARE(chassis->text(), QStringLiteral("WVW98765432109876"));
+
+        // Another copy puts a different number on the card: its 10 characters are what is shown.
+        cards[0][F::Telaio] = QStringLiteral("ZFA1990000");
+        fixtures::writeVehicles(app.dir(), cards);
+        AppHarness::click(app.control(kCard, QStringLiteral("cmdNuovo")));
+        AppHarness::click(app.control(kCard, QStringLiteral("cmdPrimo")));
+        QCOMPARE(chassis->text(), QStringLiteral("ZFA1990000"));
     }
 };
 

@@ -102,7 +102,7 @@ private slots:
         setField(app, F::Marca, QStringLiteral("Fiat"));
         setField(app, F::Modello, QStringLiteral("Ducato"));
         setField(app, F::Targa, QStringLiteral("AB123CD"));
-        setField(app, F::Telaio, QStringLiteral("ZFA12345678901234")); // 17 characters, 10 kept
+        setField(app, F::Telaio, QStringLiteral("ZFA12345678901234")); // 17 characters, 10 kept on the card
         app.control<QLabel>(kCard, QStringLiteral("lblDesc01"))->setText(QStringLiteral("Contratto"));
         clickTool(app, QStringLiteral("cmdSalva"));
         QCOMPARE(app.dialogs().texts(),
@@ -128,7 +128,7 @@ private slots:
 
         clickTool(app, QStringLiteral("cmdPrimo"));
         clickTool(app, QStringLiteral("cmdUltimo"));
-        QCOMPARE(fieldText(app, F::Telaio), QStringLiteral("ZFA1234567"));
+        QCOMPARE(fieldText(app, F::Telaio), QStringLiteral("ZFA12345678901234")); // the whole, kept beside the card
     }
 
     // Another copy writing for longer than a save waits: the user is asked, and what was typed
