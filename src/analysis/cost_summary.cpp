@@ -63,6 +63,10 @@ QString lineText(const Line& l) {
 }
 
 void read(RecordSource& file, const Request& request, Result& result, int workers) {
+    read(file, request, {}, result, workers);
+}
+
+void read(RecordSource& file, const Request& request, const QSet<qint64>& voided, Result& result, int workers) {
     using C = TSchedaCosto;
     const RecordLayout& layout = C::layout();
     const Prepared filters(request);
@@ -74,7 +78,9 @@ void read(RecordSource& file, const Request& request, Result& result, int worker
         std::vector<QString> lines;
         std::vector<double> amounts;
     };
-    const auto visit = [&](Part& part, int, QByteArrayView record) {
+    const auto visit = [&](Part& part, int position, QByteArrayView record) {
+        if (voided.contains(position))
+            return;
         if (filtered && !filters.matches(layout.decodeField(record, C::Targa), layout.decodeField(record, C::Causale)))
             return;
         const FieldText date = field(record, C::Data);

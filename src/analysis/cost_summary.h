@@ -3,6 +3,7 @@
 #include "records/parallel_work.h"
 
 #include <QDate>
+#include <QSet>
 #include <QString>
 
 #include <vector>
@@ -44,6 +45,9 @@ struct Result {
 // file fails part-way (RecordFileError is passed on). An entry whose date or amount cannot be
 // read is passed over, so the total always sums exactly the lines listed.
 void read(RecordSource& file, const Request& request, Result& result, int workers = parallel_work::defaultWorkers());
+// The same, the entries at the positions in `voided` neither listed nor summed.
+void read(RecordSource& file, const Request& request, const QSet<qint64>& voided, Result& result,
+          int workers = parallel_work::defaultWorkers());
 
 // The running total as the total label shows it while the lines are added.
 QString runningText(double total);

@@ -47,12 +47,18 @@ void Sums::add(int month, double value) {
 }
 
 Sums read(RecordSource& file, const QString& year, int workers) {
+    return read(file, year, {}, workers);
+}
+
+Sums read(RecordSource& file, const QString& year, const QSet<qint64>& voided, int workers) {
     Sums sums(year);
     const RecordLayout& layout = TSchedaCosto::layout();
     // Months and amounts are read on every core; the sums are added up in file order, so they
     // come out to the last bit as one reader's would.
     using Part = std::vector<std::pair<int, double>>;
-    const auto visit = [&](Part& part, int, QByteArrayView record) {
+    const auto visit = [&](Part& part, int position, QByteArrayView record) {
+        if (voided.contains(position))
+            return;
         const int month = sums.monthOf(FieldText(record, layout, TSchedaCosto::Data).view());
         if (month < 0)
             return;

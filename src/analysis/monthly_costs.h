@@ -3,6 +3,7 @@
 #include "records/parallel_work.h"
 
 #include <QColor>
+#include <QSet>
 #include <QString>
 #include <QStringView>
 
@@ -40,6 +41,9 @@ private:
 
 // The year file read from first to last. Throws RecordFileError when it cannot be read.
 Sums read(RecordSource& file, const QString& year, int workers = parallel_work::defaultWorkers());
+// The same, leaving out the entries at the positions in `voided`.
+Sums read(RecordSource& file, const QString& year, const QSet<qint64>& voided,
+          int workers = parallel_work::defaultWorkers());
 
 // A month's text rounded to whole euros (half up), in the shortest decimal form: "15,6" -> "16".
 // A blank text counts as 0.

@@ -5,6 +5,7 @@
 #include "app/clock.h"
 #include "costs/cost_record.h"
 #include "costs/cost_rules.h"
+#include "costs/voided_costs.h"
 #include "costs/year_field.h"
 #include "help/help_topics.h"
 #include "records/text_rules.h"
@@ -224,8 +225,9 @@ void StatsScreen::openYear() {
     for (QLabel* month : m_months)
         month->setText(QStringLiteral("0"));
     try {
+        const QSet<qint64> voided = VoidedCosts::load(m_ctx.stores()).voidedIn(year.toInt());
         const std::unique_ptr<RecordStore> file = m_ctx.stores().costYear(year.toInt());
-        const monthly_costs::Sums sums = monthly_costs::read(*file, year);
+        const monthly_costs::Sums sums = monthly_costs::read(*file, year, voided);
         file->close();
         QList<chart::Point> points;
         for (int m = 0; m < monthly_costs::kMonths; ++m) {

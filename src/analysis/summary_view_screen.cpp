@@ -5,6 +5,7 @@
 #include "app/app_context.h"
 #include "app/formats.h"
 #include "costs/cost_record.h"
+#include "costs/voided_costs.h"
 #include "help/help_topics.h"
 #include "lists/find_in_list.h"
 #include "lists/list_printout.h"
@@ -127,8 +128,9 @@ void SummaryViewScreen::load() {
     m_list->clearRows();
     if (request.from.isValid() && request.to.isValid()) {
         try {
+            const QSet<qint64> voided = VoidedCosts::load(m_ctx.stores()).voidedIn(m_asked.year);
             const std::unique_ptr<RecordStore> file = m_ctx.stores().costYear(m_asked.year);
-            cost_summary::read(*file, request, result);
+            cost_summary::read(*file, request, voided, result);
             file->close();
             complete = true;
         } catch (const std::exception&) {

@@ -2,6 +2,7 @@
 
 #include "app/app_context.h"
 #include "costs/cost_record.h"
+#include "costs/voided_costs.h"
 #include "records/text_rules.h"
 #include "storage/storage.h"
 #include "vehicle_output/export_screen.h"
@@ -48,8 +49,14 @@ const ExportSetup& setup() {
     return s;
 }
 
+ExportGridModel::Keep liveEntries(Storage& storage, int year) {
+    return [voided = VoidedCosts::load(storage).voidedIn(year)](qint64 position) { return !voided.contains(position); };
+}
+
 void open(AppContext& ctx, QWidget* opener, int year) {
-    ExportScreen::open(ctx, opener, setup(), [&ctx, year] { return ctx.stores().costYear(year); });
+    ExportScreen::open(
+        ctx, opener, setup(), [&ctx, year] { return ctx.stores().costYear(year); },
+        [&ctx, year] { return liveEntries(ctx.stores(), year); });
 }
 
 } // namespace cost_export

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "vehicle_output/export_grid_model.h"
+
 struct AppContext;
+class Storage;
 struct ExportSetup;
 class QString;
 class QWidget;
@@ -10,6 +13,8 @@ class QWidget;
 namespace cost_export {
 
 const ExportSetup& setup();
+// The entries of the year an export takes: every one not voided. Throws RecordFileError.
+ExportGridModel::Keep liveEntries(Storage& storage, int year);
 void open(AppContext& ctx, QWidget* opener, int year);
 
 } // namespace cost_export

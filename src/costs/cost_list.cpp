@@ -34,9 +34,20 @@ QString row(QByteArrayView record) {
     return r.take();
 }
 
+const QString& voidedMark() {
+    static const QString kMark = QStringLiteral("  ANNULLATA");
+    return kMark;
+}
+
+QString row(QByteArrayView record, qint64 position, const QSet<qint64>& voided) {
+    return voided.contains(position) ? row(record) + voidedMark() : row(record);
+}
+
 QString totalOf(const QStringList& rows) {
     double total = 0;
     for (const QString& r : rows) {
+        if (r.endsWith(voidedMark()))
+            continue;
         const qsizetype at = r.lastIndexOf(kAmountLabel);
         if (at >= 0)
             total += cost_rules::readAmount(r.mid(at + kAmountLabel.size())).value_or(0);
@@ -53,10 +64,14 @@ bool isUnpaid(QByteArrayView record) {
 }
 
 void collectUnpaid(RecordSource& file, std::vector<QString>& rows, int workers) {
+    collectUnpaid(file, {}, rows, workers);
+}
+
+void collectUnpaid(RecordSource& file, const QSet<qint64>& voided, std::vector<QString>& rows, int workers) {
     parallel_scan::collectInOrder(
         file, rows,
-        [](std::vector<QString>& part, int, QByteArrayView record) {
-            if (isUnpaid(record))
+        [&voided](std::vector<QString>& part, int position, QByteArrayView record) {
+            if (isUnpaid(record) && !voided.contains(position))
                 part.push_back(row(record));
         },
         workers);
@@ -70,11 +85,16 @@ FieldCriteria searchCriteria(const std::array<QString, 10>& texts) {
 }
 
 void collect(RecordSource& file, const FieldCriteria& criteria, std::vector<QString>& rows, int workers) {
+    collect(file, criteria, {}, rows, workers);
+}
+
+void collect(RecordSource& file, const FieldCriteria& criteria, const QSet<qint64>& voided, std::vector<QString>& rows,
+             int workers) {
     parallel_scan::collectInOrder(
         file, rows,
-        [&](std::vector<QString>& part, int, QByteArrayView record) {
+        [&](std::vector<QString>& part, int position, QByteArrayView record) {
             if (criteria.matches(record))
-                part.push_back(row(record));
+                part.push_back(row(record, position, voided));
         },
         workers);
 }

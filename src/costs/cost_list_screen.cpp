@@ -4,6 +4,7 @@
 #include "app/app_context.h"
 #include "costs/cost_list.h"
 #include "costs/cost_record.h"
+#include "costs/voided_costs.h"
 #include "lists/criteria_panel.h"
 #include "lists/find_in_list.h"
 #include "lists/list_printout.h"
@@ -43,6 +44,7 @@ void CostListScreen::buildResults(QWidget* panel, const QString& banner) {
     m_list = new ResultList(panel);
     m_list->setGeometry(16, 152, 801, 273);
     m_list->keepInView(ResultList::kWholeRow); // the amount ends each row
+    m_list->rows()->setStruckMarker(cost_list::voidedMark());
     new FindInList(m_ctx, m_list, m_findText, find, m_lastSearch, this);
     connect(m_list, &ResultList::rowChosen, this, &CostListScreen::handOver);
 
@@ -71,7 +73,8 @@ void CostListScreen::forgetFind() {
 void CostListScreen::handOver() {
     RowHandOver how;
     how.open = [this] { return openYear(); };
-    how.rowOf = [](QByteArrayView record) { return cost_list::row(record); };
+    // A voided entry's row never equals a live one's, even where the list leaves it out.
+    how.rowAt = [this](qint64 position, QByteArrayView record) { return cost_list::row(record, position, m_voided); };
     how.handOver = [this](qint64 position, QByteArrayView record) {
         emit entryChosen(TSchedaCosto::decode(record), position);
     };
@@ -80,6 +83,11 @@ void CostListScreen::handOver() {
 
 std::unique_ptr<RecordStore> CostListScreen::openYear() const {
     return m_ctx.stores().costYear(m_year);
+}
+
+const QSet<qint64>& CostListScreen::readVoided() {
+    m_voided = VoidedCosts::load(m_ctx.stores()).voidedIn(m_year);
+    return m_voided;
 }
 
 void CostListScreen::print() {

@@ -3,6 +3,8 @@
 #include "costs/cost_record.h"
 #include "ui/dialog_screen.h"
 
+#include <QSet>
+
 #include <memory>
 
 class QLabel;
@@ -34,6 +36,8 @@ protected:
     void showTotal();
     // The year the list shows, opened for one event. Throws RecordFileError.
     std::unique_ptr<RecordStore> openYear() const;
+    // The voided entries of the year, kept for the hand-over. Throws RecordFileError.
+    const QSet<qint64>& readVoided();
 
     void closeEvent(QCloseEvent* event) override;
 
@@ -47,5 +51,6 @@ private:
 
     QString m_printTitle;
     int m_year;
-    QString m_lastSearch; // lives as long as the window
+    QSet<qint64> m_voided; // positions in the year
+    QString m_lastSearch;  // lives as long as the window
 };

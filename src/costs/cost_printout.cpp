@@ -92,7 +92,7 @@ bool drawDocument(QPrinter& printer, const QList<Line>& lines, const QDateTime& 
     return painter.end();
 }
 
-void print(AppContext& ctx, QWidget* costScreen, const TSchedaCosto& entry) {
+void print(AppContext& ctx, QWidget* costScreen, const TSchedaCosto& entry, const QString& voidedNote) {
     if (!ctx.dialogs->question(costScreen, QStringLiteral("Si vuole stampare la presente scheda?")))
         return;
     const std::optional<QString> answer = ctx.dialogs->input(costScreen, QStringLiteral("Numero copie da stampare"),
@@ -110,7 +110,9 @@ void print(AppContext& ctx, QWidget* costScreen, const TSchedaCosto& entry) {
     // Every copy is a document of its own; the printer must not multiply them again.
     printer.setCopyCount(1);
 
-    const QList<Line> card = lines(entry);
+    QList<Line> card = lines(entry);
+    if (!voidedNote.isEmpty())
+        card.append({QStringLiteral("Scheda annullata:"), voidedNote});
     const QDateTime now = ctx.clock->now();
     for (int i = 0; i < copies; ++i) {
         if (i > 0)

@@ -30,7 +30,8 @@ int copiesFromAnswer(const QString& answer);
 bool drawDocument(QPrinter& printer, const QList<Line>& lines, const QDateTime& printedAt);
 
 // The whole command: question, copies, print dialog, one document per copy. `costScreen` is
-// the parent of the prompts.
-void print(AppContext& ctx, QWidget* costScreen, const TSchedaCosto& entry);
+// the parent of the prompts. A voided entry prints one more line, "Scheda annullata:", with
+// `voidedNote`, so that a paper copy never passes for a live entry.
+void print(AppContext& ctx, QWidget* costScreen, const TSchedaCosto& entry, const QString& voidedNote = {});
 
 } // namespace cost_printout

@@ -9,6 +9,7 @@
 #include "costs/cost_rules.h"
 #include "costs/cost_search_screen.h"
 #include "costs/unpaid_list_screen.h"
+#include "costs/void_cost_dialog.h"
 #include "help/help_topics.h"
 #include "records/text_rules.h"
 #include "storage/storage.h"
@@ -17,6 +18,7 @@
 #include "ui/return_chain.h"
 #include "ui/screen_parts.h"
 #include "ui/screen_sizes.h"
+#include "ui/shared_messages.h"
 #include "ui/status_hints.h"
 #include "vehicle_output/vehicle_search_screen.h"
 
@@ -35,6 +37,12 @@ const QString kUnreadableAmount = QStringLiteral(
     "indicare l'importo in euro usando soltanto le cifre e la virgola dei decimali.");
 const QString kAppended = QStringLiteral("La scheda corrente è stata salvata in archivio.");
 const QString kReady = QStringLiteral("Pronto per archiviare una nuova scheda...");
+const QString kVoidedRed = QStringLiteral("#B00000");
+const QString kNotSaved = QStringLiteral("Attenzione: solo una scheda salvata in archivio può essere annullata o "
+                                         "ripristinata.");
+const QString kVoidedNotSaved = QStringLiteral(
+    "Attenzione: la scheda corrente è annullata e non può essere salvata.\n\r\n\rPer modificarla è "
+    "necessario prima ripristinarla.");
 
 enum class Kind { Text, List, Day, Month, Amount, Plate };
 
@@ -150,7 +158,9 @@ void CostScreen::buildToolbar(QWidget* panel) {
     connectTool("cmdSospese", [this] { openList(new UnpaidListScreen(m_ctx, this, m_openYear)); });
     connectTool("cmdImporta", [this] { importVehicle(); });
     connectTool("cmdEsporta", [this] { cost_export::open(m_ctx, this, m_openYear); });
-    connectTool("cmdStampa", [this] { cost_printout::print(m_ctx, this, entryOnScreen()); });
+    connectTool("cmdStampa", [this] {
+        cost_printout::print(m_ctx, this, entryOnScreen(), m_void ? m_voidReason->text() : QString());
+    });
     connectTool("cmdGuida", [this] { help::openTopic(m_ctx, this, help::Topic::Costs); });
 }
 
@@ -232,6 +242,27 @@ void CostScreen::buildSections(QWidget* panel) {
         art::buttonPicture(QSize(170, 36), QStringLiteral("Importa da file...")), QStringLiteral("Importa da file..."));
     m_hints->add(importFile, QStringLiteral("Importa da file i costi di un foglio di calcolo salvato come CSV."));
     connect(importFile, &QPushButton::clicked, this, [this] { emit importFromFileAsked(m_openYear); });
+
+    // A voided entry stays in the file: the screen says so plainly, above its two commands.
+    QFont mark = fonts::verdana(16, QFont::Bold);
+    mark.setStrikeOut(true);
+    m_voidMark = screen_parts::label(panel, QStringLiteral("lblAnnullata"), QRect(518, 424, 200, 28),
+                                     QStringLiteral("ANNULLATA"), {mark, QColor(kVoidedRed)});
+    m_voidReason = screen_parts::label(
+        panel, QStringLiteral("lblMotivoAnnullamento"), QRect(518, 452, 454, 44), {},
+        {fonts::verdana(9, QFont::Bold), QColor(kVoidedRed), Qt::AlignLeft | Qt::AlignTop, true});
+    m_voidButton = screen_parts::pictureButton(
+        panel, QStringLiteral("cmdAnnullaScheda"), QRect(618, 500, 170, 36),
+        art::buttonPicture(QSize(170, 36), QStringLiteral("Annulla scheda..."), QColor(0xB0, 0x00, 0x00)),
+        QStringLiteral("Annulla scheda..."));
+    m_hints->add(m_voidButton, QStringLiteral("Annulla la scheda corrente: resta in archivio ma esce da ogni totale."));
+    connect(m_voidButton, &QPushButton::clicked, this, &CostScreen::voidEntry);
+    m_restoreButton = screen_parts::pictureButton(
+        panel, QStringLiteral("cmdRipristinaScheda"), QRect(618, 500, 170, 36),
+        art::buttonPicture(QSize(170, 36), QStringLiteral("Ripristina scheda")), QStringLiteral("Ripristina scheda"));
+    m_hints->add(m_restoreButton, QStringLiteral("Ripristina la scheda annullata: torna a far parte dei totali."));
+    connect(m_restoreButton, &QPushButton::clicked, this, &CostScreen::restoreEntry);
+    showVoidState(std::nullopt);
 }
 
 QWidget* CostScreen::fieldFor(C::Field f) const {
@@ -272,6 +303,7 @@ void CostScreen::clearEntry() {
     for (QComboBox* list : {m_day, m_month, m_type, m_reason})
         cost_fields::clearListSelection(list);
     m_position->clear();
+    showVoidState(std::nullopt);
     m_type->setFocus();
 }
 
@@ -288,6 +320,7 @@ void CostScreen::loadEntry(const TSchedaCosto& entry, qint64 position) {
         m_paid->setChecked(false);
     m_position->setText(QString::number(position));
     m_loaded.remember(position, entry.encode());
+    readVoidState();
 }
 
 TSchedaCosto CostScreen::entryOnScreen() const {
@@ -358,7 +391,112 @@ void CostScreen::save() {
         m_amount->setText(cost_rules::normaliseAmount(m_amount->text(), cost_rules::AmountForm::Save));
     if (!checkBeforeSave())
         return;
+    // Another copy may have voided the entry since it was shown: the data folder has the say.
+    if (!m_position->text().isEmpty()) {
+        if (!readVoidState())
+            return;
+        if (m_void) {
+            m_ctx.dialogs->notice(this, NoticeKind::Warning, kVoidedNotSaved);
+            return;
+        }
+    }
     tellStored(storeRecordOnScreen(entryOnScreen().encode()));
+}
+
+bool CostScreen::readVoidState() {
+    const qint64 position = m_position->text().toLongLong();
+    if (position <= 0) {
+        showVoidState(std::nullopt);
+        return true;
+    }
+    try {
+        showVoidState(VoidedCosts::load(m_ctx.stores()).voidOf(m_openYear, position));
+        return true;
+    } catch (const RecordFileError&) {
+        m_ctx.dialogs->notice(this, NoticeKind::Error, shared_messages::accessFailureIn(m_ctx.programDir));
+        return false;
+    }
+}
+
+void CostScreen::showVoidState(std::optional<CostVoid> state) {
+    m_void = std::move(state);
+    const bool voided = m_void.has_value();
+    m_voidMark->setVisible(voided);
+    m_voidReason->setVisible(voided);
+    m_voidReason->setText(voided ? QStringLiteral("Annullata il %1. Motivo: %2")
+                                       .arg(m_void->date.isValid() ? m_void->date.toString(QStringLiteral("dd/MM/yyyy"))
+                                                                   : QStringLiteral("(data non indicata)"),
+                                            m_void->reason)
+                                 : QString());
+    // A screen reader hears the state with the amount, where the eye sees it struck through.
+    QFont amountFont = m_amount->font();
+    amountFont.setStrikeOut(voided);
+    m_amount->setFont(amountFont);
+    m_amount->setAccessibleDescription(voided ? QStringLiteral("Scheda annullata") : QString());
+    const bool voidFocused = m_voidButton->hasFocus() || m_restoreButton->hasFocus();
+    m_voidButton->setVisible(!voided);
+    m_restoreButton->setVisible(voided);
+    if (voidFocused)
+        (voided ? m_restoreButton : m_voidButton)->setFocus();
+}
+
+qint64 CostScreen::savedPosition() {
+    const qint64 position = m_position->text().toLongLong();
+    if (position <= 0)
+        m_ctx.dialogs->notice(this, NoticeKind::Warning, kNotSaved);
+    return position > 0 ? position : 0;
+}
+
+void CostScreen::voidEntry() {
+    const qint64 position = savedPosition();
+    if (position == 0 || !readVoidState() || m_void)
+        return;
+    const QString title = QStringLiteral("Scheda n. %1 del %2").arg(position).arg(m_openYear);
+    const QString plate = text::trimmed(fieldText(C::Targa));
+    auto* dialog = new VoidCostDialog(
+        m_ctx, this, title, [this, position, plate](const VoidCostDialog::Answer& answer) {
+            CostVoid change;
+            change.year = m_openYear;
+            change.entryId = position;
+            change.plate = plate;
+            change.voided = true;
+            change.reason = answer.reason;
+            change.date = answer.date;
+            try {
+                VoidedCosts::record(m_ctx.stores(), change);
+            } catch (const RecordFileError&) {
+                m_ctx.dialogs->notice(this, NoticeKind::Error, shared_messages::accessFailureIn(m_ctx.programDir));
+                return false;
+            }
+            if (m_position->text().toLongLong() == position)
+                showVoidState(change);
+            m_ctx.dialogs->notice(this, NoticeKind::Information,
+                                  QStringLiteral("La scheda corrente è stata annullata: resta in archivio ma non entra "
+                                                 "più in nessun totale."));
+            return true;
+        });
+    dialog->present();
+}
+
+void CostScreen::restoreEntry() {
+    const qint64 position = savedPosition();
+    if (position == 0 || !readVoidState() || !m_void)
+        return;
+    if (!m_ctx.dialogs->question(this, QStringLiteral("Si vuole ripristinare la scheda annullata?\r\n\r\nLa scheda "
+                                                      "tornerà a far parte di ogni totale.")))
+        return;
+    CostVoid change = *m_void;
+    change.voided = false;
+    change.reason.clear();
+    change.date = m_ctx.clock->today();
+    try {
+        VoidedCosts::record(m_ctx.stores(), change);
+    } catch (const RecordFileError&) {
+        m_ctx.dialogs->notice(this, NoticeKind::Error, shared_messages::accessFailureIn(m_ctx.programDir));
+        return;
+    }
+    showVoidState(std::nullopt);
+    m_ctx.dialogs->notice(this, NoticeKind::Information, QStringLiteral("La scheda corrente è stata ripristinata."));
 }
 
 void CostScreen::openList(CostListScreen* list) {

@@ -1,14 +1,18 @@
 #pragma once
 
 #include "costs/cost_record.h"
+#include "costs/voided_costs.h"
 #include "ui/record_screen.h"
 
 #include <QList>
+
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class CostListScreen;
 struct TSchedaVeicolo;
 
@@ -34,6 +38,12 @@ public:
     // The vehicle texts of a card (type, make, model, colour, fuel, plate) into their fields.
     void takeVehicle(const TSchedaVeicolo& card);
 
+    // Whether the entry shown is voided, as last read from the data folder.
+    bool shownVoided() const { return m_void.has_value(); }
+    // Voids the entry shown (asks why and when) or restores it when it is voided.
+    void voidEntry();
+    void restoreEntry();
+
     // The input field that shows a record field (nullptr for Anno and Data, which are labels,
     // and for Saldato, the paid box).
     QWidget* fieldFor(TSchedaCosto::Field f) const;
@@ -58,6 +68,12 @@ private:
     void openList(CostListScreen* list);
 
     bool checkBeforeSave();
+    // Reads whether the entry shown is voided and shows it so. False, told, when the record of
+    // voided entries cannot be read.
+    bool readVoidState();
+    void showVoidState(std::optional<CostVoid> state);
+    // The stored entry's position; 0 (with a warning) for an entry not yet saved.
+    qint64 savedPosition();
 
     QString fieldText(TSchedaCosto::Field f) const;
     void setFieldText(TSchedaCosto::Field f, const QString& text);
@@ -71,6 +87,11 @@ private:
     QComboBox* m_reason = nullptr;
     QLineEdit* m_amount = nullptr;
     QCheckBox* m_paid = nullptr;
+    QLabel* m_voidMark = nullptr;
+    QLabel* m_voidReason = nullptr;
+    QPushButton* m_voidButton = nullptr;
+    QPushButton* m_restoreButton = nullptr;
+    std::optional<CostVoid> m_void; // of the entry shown
     int m_openYear = -1;
     QList<QWidget*> m_fields; // indexed by TSchedaCosto::Field; nullptr where no input field
 };

@@ -85,7 +85,7 @@ void CostSearchScreen::search() {
     try {
         const std::unique_ptr<RecordStore> file = openYear();
         m_list->clearRows();
-        cost_list::collect(*file, criteria, rows);
+        cost_list::collect(*file, criteria, readVoided(), rows);
         file->close();
     } catch (const RecordFileError&) {
         m_wait->hide();

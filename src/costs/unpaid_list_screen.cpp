@@ -29,7 +29,7 @@ void UnpaidListScreen::fill() {
     try {
         const std::unique_ptr<RecordStore> file = openYear();
         m_list->clearRows();
-        cost_list::collectUnpaid(*file, rows);
+        cost_list::collectUnpaid(*file, readVoided(), rows);
         file->close();
         m_list->setRows(std::move(rows));
         m_list->finishFill();

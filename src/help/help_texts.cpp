@@ -310,6 +310,13 @@ QString text(Topic topic) {
             "essa. Gli importi possono avere la virgola o il punto decimale, il punto delle migliaia e il simbolo "
             "€ (0.500 vale cinquanta centesimi, 1.500 millecinquecento euro); la colonna Saldato accetta Sì o No. "
             "Nulla viene registrato finché una riga ha un problema.",
+            "Una scheda registrata per errore non si cancella: si annulla. Richiamata la scheda, premere Annulla "
+            "scheda, indicare il motivo e la data dell'annullamento (proposta quella di oggi) e confermare. La scheda "
+            "resta in archivio e si può ancora consultare: sulla schermata compare la scritta ANNULLATA barrata in "
+            "rosso con il motivo e la data, e l'importo appare barrato. Una scheda annullata non si può salvare, non "
+            "compare tra i pagamenti da saldare e non entra in nessun totale: né nella ricerca, dove compare barrata "
+            "con la parola ANNULLATA, né nel riepilogo, nei grafici statistici o nell'esportazione in Excel. Il "
+            "pulsante Ripristina scheda la rimette in vigore.",
             "Dal menu dei costi si accede inoltre al riepilogo dei costi sostenuti, che elenca e somma le spese di un "
             "periodo, eventualmente limitate a una targa e a una causale, e ai grafici statistici, che mostrano il "
             "totale di ciascun mese dell'anno in un grafico a torta o a barre tridimensionali. Sia il riepilogo sia i "
@@ -325,8 +332,8 @@ QString text(Topic topic) {
             "campo della causale vengono considerate tutte le causali; lasciando vuoto il campo della targa vengono "
             "considerati tutti i veicoli.",
             "Il riepilogo elenca, una per riga, le spese dell'intervallo che corrispondono ai criteri scelti e "
-            "riporta il totale complessivo degli importi. Per trovare una voce nell'elenco digitare una o più parole "
-            "e premere Trova.",
+            "riporta il totale complessivo degli importi. Le schede annullate non vengono elencate né sommate. Per "
+            "trovare una voce nell'elenco digitare una o più parole e premere Trova.",
             "Il pulsante Stampa stampa il riepilogo visualizzato, con l'intervallo di tempo e il totale.",
         });
     case Topic::Statistics:
@@ -334,8 +341,8 @@ QString text(Topic topic) {
             "L'app Statistiche costi mensili consente di visualizzare e stampare grafici statistici dei costi "
             "sostenuti in ciascun mese dell'anno per i veicoli della flotta automezzi.",
             "Per iniziare, digitare l'anno solare con quattro cifre e premere Apri: il programma somma le spese "
-            "registrate in ciascun mese di quell'anno e mostra i dodici totali, arrotondati all'euro, in un grafico "
-            "a barre tridimensionali.",
+            "registrate in ciascun mese di quell'anno, tranne quelle annullate, e mostra i dodici totali, "
+            "arrotondati all'euro, in un grafico a barre tridimensionali.",
             "Il grafico può essere visualizzato anche a torta, che evidenzia il peso di ciascun mese sul totale "
             "dell'anno; l'apposito pulsante passa da un tipo di grafico all'altro. Per esaminare un altro anno "
             "tornare alla scelta dell'anno e indicarne uno diverso.",
@@ -363,7 +370,8 @@ QString text(Topic topic) {
             "Il pulsante Esporta archivio consente di esportare tutte le schede dei costi registrate in un anno "
             "solare in un foglio di lavoro di Microsoft Excel, che potrà essere aperto con qualsiasi software in "
             "grado di gestire i file in formato XLS (ad esempio, con Open Office, Libre Office o Microsoft Office).",
-            "Vengono esportate le schede dell'anno aperto nella schermata dei costi. Il file Costi_Sostenuti.xls "
+            "Vengono esportate le schede dell'anno aperto nella schermata dei costi, tranne quelle annullate; la "
+            "colonna N. riporta il numero della scheda nell'archivio. Il file Costi_Sostenuti.xls "
             "viene creato nella cartella del programma, sostituendo quello di una precedente esportazione. Al "
             "termine il programma chiede se si desidera aprirlo subito: rispondendo Sì il file viene aperto con il "
             "foglio di calcolo predefinito, dal quale potrà essere salvato con un nome qualsiasi e nella cartella "

@@ -3,6 +3,7 @@
 #include "lists/row_order.h"
 #include "records/parallel_work.h"
 
+#include <QColor>
 #include <QFont>
 #include <QFontMetrics>
 #include <QItemSelectionModel>
@@ -197,9 +198,22 @@ QVariant ResultListModel::data(const QModelIndex& index, int role) const {
         return text(index.row());
     case Qt::SizeHintRole:
         return m_itemSize.isValid() ? QVariant(m_itemSize) : QVariant();
+    case Qt::FontRole:
+        if (isStruck(index.row())) {
+            QFont struck; // only the strike-out is set: the rest comes from the list's own font
+            struck.setStrikeOut(true);
+            return struck;
+        }
+        return {};
+    case Qt::ForegroundRole:
+        return isStruck(index.row()) ? QVariant(QColor(0xB0, 0x00, 0x00)) : QVariant();
     default:
         return {};
     }
+}
+
+bool ResultListModel::isStruck(int row) const {
+    return !m_struckMarker.isEmpty() && text(row).endsWith(m_struckMarker);
 }
 
 ResultList::ResultList(QWidget* parent) : QListView(parent), m_model(new ResultListModel(this)) {

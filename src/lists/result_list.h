@@ -33,6 +33,11 @@ public:
     // An invalid size leaves each item its natural size.
     void setItemSize(QSize size);
 
+    // Rows that end with `marker` stand for something no longer in force: they are drawn struck
+    // through, in dark red. The marker stays in the text, for find, the printout and a screen reader.
+    void setStruckMarker(const QString& marker) { m_struckMarker = marker; }
+    bool isStruck(int row) const;
+
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
@@ -44,6 +49,7 @@ private:
     std::vector<qsizetype> m_starts; // where each row's key begins; one more at the end
     qsizetype m_longest = 0;
     QSize m_itemSize;
+    QString m_struckMarker;
 };
 
 // lstRecords, the list of every result screen: one fixed-width text row per item, in

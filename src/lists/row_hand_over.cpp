@@ -9,9 +9,16 @@
 void forEachRecordOfRow(RecordSource& file, const QString& selectedRow,
                         const std::function<QString(QByteArrayView)>& rowOf,
                         const std::function<void(qint64, QByteArrayView)>& handOver) {
+    forEachRecordOfRow(
+        file, selectedRow, [&](qint64, QByteArrayView record) { return rowOf(record); }, handOver);
+}
+
+void forEachRecordOfRow(RecordSource& file, const QString& selectedRow,
+                        const std::function<QString(qint64, QByteArrayView)>& rowAt,
+                        const std::function<void(qint64, QByteArrayView)>& handOver) {
     const QStringView wanted = fixed_width::trimmed(selectedRow);
     file.scan([&](qint64 position, QByteArrayView record) {
-        const QString row = rowOf(record);
+        const QString row = rowAt(position, record);
         if (fixed_width::trimmed(row) == wanted)
             handOver(position, record);
         return true;
@@ -23,7 +30,10 @@ void handOverByRow(QWidget* screen, const ResultList& list, const RowHandOver& h
         std::unique_ptr<RecordStore> file = how.open();
         if (list.selectedRow() < 0)
             throw RecordFileError("no row selected");
-        forEachRecordOfRow(*file, list.selectedText(), how.rowOf, how.handOver);
+        if (how.rowAt)
+            forEachRecordOfRow(*file, list.selectedText(), how.rowAt, how.handOver);
+        else
+            forEachRecordOfRow(*file, list.selectedText(), how.rowOf, how.handOver);
         file->close();
         file.reset();
         if (how.afterClose)

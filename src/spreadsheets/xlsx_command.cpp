@@ -85,20 +85,29 @@ int exportWorkbook(Storage& storage, const QString& what, const QString& target,
                                                   : plan ? storage.records(QLatin1String(MaintenanceItem::kFileName),
                                                                            MaintenanceItem::layout(), kExisting)
                                                          : storage.costYear(what.toInt(), kExisting);
+        // A year's voided entries are not exported, as on the export screen.
+        const bool costYear = !vehicles && !readings && !plan;
+        std::vector<qint64> positions;
+        if (costYear) {
+            const ExportGridModel::Keep keep = cost_export::liveEntries(storage, what.toInt());
+            for (qint64 p = 1, n = file->count(); p <= n; ++p)
+                if (keep(p))
+                    positions.push_back(p);
+        }
+        const qint64 rows = costYear ? qint64(positions.size()) : file->count();
         // One record at a time, as the writer asks for the rows: a year of any size is written
         // in the same little memory.
         qint64 cachedRow = -1;
         QByteArray record;
         const auto cell = [&](int row, int column) {
             if (row != cachedRow) {
-                record = file->read(row + 1);
+                record = file->read(costYear ? positions[static_cast<std::size_t>(row)] : row + 1);
                 cachedRow = row;
             }
             const int field = setup.columns[static_cast<std::size_t>(column) + 1].field;
             return setup.layout->decodeField(record, field);
         };
-        written = xlsx::save(output, setup.sheet(ExportSetup::Widths::Grid), static_cast<int>(file->count()), cell,
-                             &why);
+        written = xlsx::save(output, setup.sheet(ExportSetup::Widths::Grid), static_cast<int>(rows), cell, &why);
         file->close();
     } catch (const MissingStoreError&) {
         errors << QStringLiteral("Errore: il file %1 non esiste.").arg(shown(source)) << Qt::endl;

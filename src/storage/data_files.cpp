@@ -42,6 +42,7 @@ const std::vector<FileKind>& all() {
         {Kind::FuelLog, QString(), literal(kFuelFileName), kFuelRecordSize, true},
         {Kind::VehicleStates, QString(), literal(kVehicleStateFileName), kVehicleStateRecordSize, true},
         {Kind::FullVins, QString(), literal(kFullVinFileName), kFullVinRecordSize, true},
+        {Kind::VoidedCosts, QString(), literal(kVoidedCostsFileName), kVoidedCostRecordSize, true},
         {Kind::ImportJournal, QString(), QStringLiteral("\\.vestrano-import-.+\\.journal"), 0, false},
     };
     return kinds;

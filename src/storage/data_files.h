@@ -28,6 +28,8 @@ inline constexpr const char* kVehicleStateFileName = "Stato_Veicoli.pro";
 inline constexpr int kVehicleStateRecordSize = 297;
 inline constexpr const char* kFullVinFileName = "Telai_Completi.pro";
 inline constexpr int kFullVinRecordSize = 65;
+inline constexpr const char* kVoidedCostsFileName = "Costi_Annullati.pro";
+inline constexpr int kVoidedCostRecordSize = 312;
 
 // ImportJournal: present only while an import writes a record file, or after one was cut short
 // until the next start or writer cuts the record file back (records/append_journal.h).
@@ -45,6 +47,7 @@ enum class Kind {
     FuelLog,
     VehicleStates,
     FullVins,
+    VoidedCosts,
 };
 
 struct FileKind {

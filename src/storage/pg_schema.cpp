@@ -27,7 +27,12 @@ QByteArray stepOne() {
 } // namespace
 
 QByteArray columnName(const char* field) {
-    return QByteArray(field).toLower();
+    const QByteArray name = QByteArray(field).toLower();
+    // A record field may bear the name of a column every table has already (a file that keeps
+    // other records' numbers calls its field "Numero"): it takes a prefix.
+    if (name == "numero" || name == "versione" || name == "registro")
+        return "campo_" + name;
+    return name;
 }
 
 QByteArray tableForFile(const QString& fileName) {

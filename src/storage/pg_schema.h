@@ -19,6 +19,7 @@ inline constexpr const char* kDocuments = "documenti";
 // Which stores exist (a cost year may exist and be empty, as its file may).
 inline constexpr const char* kStores = "archivi";
 
+// The column of a record field: its name in lower case, prefixed when a table already has it.
 QByteArray columnName(const char* field);
 // The table a later record file is kept in: its name, lower case, other characters as '_'.
 QByteArray tableForFile(const QString& fileName);

@@ -14,9 +14,14 @@ ExportGridModel::ExportGridModel(const RecordLayout& layout, std::vector<Column>
 }
 
 void ExportGridModel::load(RecordSource& file, int workers) {
+    load(file, Keep(), workers);
+}
+
+void ExportGridModel::load(RecordSource& file, const Keep& keep, int workers) {
     beginResetModel();
     m_packed.clear();
     m_rowStart.clear();
+    m_position.clear();
     m_count = 0;
     m_typed.clear();
     std::vector<const RecordLayout::Field*> fields;
@@ -29,8 +34,12 @@ void ExportGridModel::load(RecordSource& file, int workers) {
         struct Part {
             QByteArray packed;
             std::vector<qsizetype> rowStart; // within `packed`
+            std::vector<qint64> position;
         };
-        const auto visit = [&fields](Part& part, int, QByteArrayView record) {
+        const auto visit = [&fields, &keep](Part& part, int position, QByteArrayView record) {
+            if (keep && !keep(position))
+                return;
+            part.position.push_back(position);
             part.rowStart.push_back(part.packed.size());
             for (const RecordLayout::Field* f : fields) {
                 const int length = std::min<int>(static_cast<unsigned char>(record[f->offset]), f->capacity);
@@ -44,6 +53,7 @@ void ExportGridModel::load(RecordSource& file, int workers) {
                 const qsizetype base = m_packed.size();
                 for (const qsizetype start : part.rowStart)
                     m_rowStart.push_back(base + start);
+                m_position.insert(m_position.end(), part.position.begin(), part.position.end());
                 m_packed.append(part.packed);
                 m_count += static_cast<int>(part.rowStart.size());
             },
@@ -63,7 +73,7 @@ QString ExportGridModel::cell(int row, int column) const {
         return {};
     const int ordinal = m_packedOrdinal[static_cast<std::size_t>(column)];
     if (ordinal < 0)
-        return QString::number(row + 1);
+        return QString::number(m_position[static_cast<std::size_t>(row)]);
     qsizetype at = m_rowStart[static_cast<std::size_t>(row)];
     for (int i = 0; i < ordinal; ++i)
         at += 1 + static_cast<unsigned char>(m_packed.at(at));

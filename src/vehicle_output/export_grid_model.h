@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 class RecordSource;
@@ -32,6 +33,10 @@ public:
     // Reads every record in file order. A failure part-way keeps the records read so far;
     // an empty file leaves the ten empty design rows.
     void load(RecordSource& file, int workers = parallel_work::defaultWorkers());
+    // Only the records whose 1-based position passes `keep`; the position column still shows
+    // where each stands in the file.
+    using Keep = std::function<bool(qint64 position)>;
+    void load(RecordSource& file, const Keep& keep, int workers = parallel_work::defaultWorkers());
     int recordCount() const { return m_count; }
 
     // What the grid holds in a cell: the typed text, or else the trimmed stored field.
@@ -55,6 +60,7 @@ private:
     // Per record, each shown field as its length byte and text bytes, back to back.
     QByteArray m_packed;
     std::vector<qsizetype> m_rowStart;
+    std::vector<qint64> m_position; // per row, the record's position in the file
     int m_count = 0;
     QHash<quint64, QString> m_typed;
 };

@@ -79,9 +79,10 @@ public:
     }
 };
 
-ExportScreen::ExportScreen(AppContext& ctx, QWidget* opener, const ExportSetup& setup, OpenRecordStore openSource)
+ExportScreen::ExportScreen(AppContext& ctx, QWidget* opener, const ExportSetup& setup, OpenRecordStore openSource,
+                           OpenKeep openKeep)
     : DialogScreen(ctx, opener, setup.screenName, setup.caption, Window::FixedCentred, screen_sizes::kListWindow),
-      m_setup(setup), m_openSource(std::move(openSource)) {
+      m_setup(setup), m_openSource(std::move(openSource)), m_openKeep(std::move(openKeep)) {
     const ToolFrame frame = buildToolFrame(this, QStringLiteral("Esportazione archivio in Microsoft Excel."), 846);
     m_info = frame.info;
 
@@ -125,9 +126,9 @@ ExportScreen::ExportScreen(AppContext& ctx, QWidget* opener, const ExportSetup& 
     connect(frame.help, &QPushButton::clicked, this, [this] { help::openTopic(m_ctx, this, m_setup.helpTopic); });
 }
 
-ExportScreen* ExportScreen::open(AppContext& ctx, QWidget* opener, const ExportSetup& setup,
-                                 OpenRecordStore openSource) {
-    auto* screen = new ExportScreen(ctx, opener, setup, std::move(openSource));
+ExportScreen* ExportScreen::open(AppContext& ctx, QWidget* opener, const ExportSetup& setup, OpenRecordStore openSource,
+                                 OpenKeep openKeep) {
+    auto* screen = new ExportScreen(ctx, opener, setup, std::move(openSource), std::move(openKeep));
     screen->fillGrid();
     screen->present();
     return screen;
@@ -135,8 +136,9 @@ ExportScreen* ExportScreen::open(AppContext& ctx, QWidget* opener, const ExportS
 
 void ExportScreen::fillGrid() {
     try {
+        const ExportGridModel::Keep keep = m_openKeep ? m_openKeep() : ExportGridModel::Keep();
         const std::unique_ptr<RecordStore> file = m_openSource();
-        m_model->load(*file);
+        m_model->load(*file, keep);
         file->close();
     } catch (const RecordFileError&) {
         // Only a preview: an unreadable source leaves the rows read so far, or the empty ones.

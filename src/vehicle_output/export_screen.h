@@ -49,11 +49,17 @@ struct ExportSetup {
 class ExportScreen : public DialogScreen {
     Q_OBJECT
 public:
+    // Which records of the source the grid and the files take, asked when the grid is filled;
+    // it may throw RecordFileError. Unset: every record.
+    using OpenKeep = std::function<ExportGridModel::Keep()>;
+
     // `openSource` opens the records the grid shows, read when the screen opens.
-    ExportScreen(AppContext& ctx, QWidget* opener, const ExportSetup& setup, OpenRecordStore openSource);
+    ExportScreen(AppContext& ctx, QWidget* opener, const ExportSetup& setup, OpenRecordStore openSource,
+                 OpenKeep openKeep = {});
 
     // Creates a fresh screen over `opener`, fills its grid and shows it.
-    static ExportScreen* open(AppContext& ctx, QWidget* opener, const ExportSetup& setup, OpenRecordStore openSource);
+    static ExportScreen* open(AppContext& ctx, QWidget* opener, const ExportSetup& setup, OpenRecordStore openSource,
+                              OpenKeep openKeep = {});
 
     ExportGridModel* model() const { return m_model; }
 
@@ -64,6 +70,7 @@ private:
 
     const ExportSetup& m_setup;
     OpenRecordStore m_openSource;
+    OpenKeep m_openKeep;
     QLabel* m_info = nullptr;
     ExportGrid* m_grid = nullptr;
     ExportGridModel* m_model = nullptr;
