@@ -2,7 +2,8 @@
 // each: the card's cost line (every year scanned for the plate), the whole dossier to PDF (card,
 // plan, every cost, three attached PDFs and a photo), and one plain read of the five years for
 // scale.
-// Usage: dossier_bench [entries per year] [runs]   (default 100000 entries, 3 runs; offscreen)
+// Usage: dossier_bench [entries per year] [runs] [copy.pdf]   (default 100000 entries, 3 runs;
+// offscreen; the dossier written is kept as copy.pdf when given, to be looked at)
 #include "bench_application.h"
 #include "bench_timing.h"
 #include "cost_generator.h"
@@ -131,5 +132,9 @@ int main(int argc, char* argv[]) {
             std::fprintf(stderr, "not written: %s\n", qPrintable(error));
     });
     std::printf("%-52s %9.1f ms   (%.1f MB PDF)\n", "dossier to PDF, end to end", whole, QFileInfo(out).size() / 1e6);
+    if (argc > 3) {
+        QFile::remove(QString::fromLocal8Bit(argv[3]));
+        QFile::copy(out, QString::fromLocal8Bit(argv[3]));
+    }
     return sink > 0 ? 0 : 1;
 }

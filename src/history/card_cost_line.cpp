@@ -35,7 +35,9 @@ CardCostLine::CardCostLine(AppContext& ctx, QWidget* parent) : QWidget(parent), 
         emit dossierRequested(m_cardId);
     });
     m_pending.setSingleShot(true);
-    m_pending.setInterval(0);
+    // Every year's register is read for the plate: while the user pages through the cards, only
+    // the card they stop at is worked out.
+    m_pending.setInterval(300);
     connect(&m_pending, &QTimer::timeout, this, &CardCostLine::work);
 }
 
@@ -44,7 +46,7 @@ void CardCostLine::showCard(qint64 cardId, const QString& plate) {
     m_plate = plate;
     m_figures->clear();
     if (cardId > 0)
-        m_pending.start(); // a quick run of browses works out only the last card
+        m_pending.start();
     else
         m_pending.stop();
 }

@@ -11,8 +11,8 @@ class QPushButton;
 struct AppContext;
 
 // Under the vehicle card: what the vehicle cost over all years, this year and per km, read-only,
-// and the button that opens its dossier. The figures are worked out once the card is on screen,
-// after the browse that showed it, so browsing never waits on the registers.
+// and the button that opens its dossier. The figures are worked out once the card has stayed on
+// screen a moment, so paging through the cards never waits on the registers.
 class CardCostLine : public QWidget {
     Q_OBJECT
 public:

@@ -1,10 +1,11 @@
 #include "history/dossier_contents.h"
 
 #include "fuel/fuel_log.h"
+#include "history/full_vin.h"
+#include "history/vehicle_life.h"
 #include "maintenance/km_projection.h"
 #include "maintenance/maintenance_plan.h"
 #include "maintenance/odometer_log.h"
-#include "records/cp1252.h"
 #include "records/text_rules.h"
 #include "storage/storage.h"
 #include "ui/artwork.h"
@@ -50,6 +51,15 @@ Contents gather(Storage& storage, const QString& programDir, RecordId cardId, co
     for (QString& value : c.card.values)
         value = text::trimmed(value);
     c.chassis = c.card[F::Telaio];
+    try {
+        c.chassis = FullVins::load(storage).fullOf(cardId, c.card[F::Telaio]);
+        const VehicleState state = VehicleLife::load(storage).stateOf(cardId);
+        if (state.retired())
+            c.lifeState = VehicleLife::describe(state) +
+                          (state.note.isEmpty() ? QString() : QStringLiteral(": ") + state.note) + u'.';
+    } catch (const RecordFileError&) {
+        c.problems << kLogFailed.arg(QStringLiteral("Il registro dei telai completi e dei veicoli dismessi"));
+    }
     c.photo = vehicle_photo::read(vehicle_photo::pathFor(programDir, QString::number(cardId)));
     if (c.photo.isNull())
         c.photo = art::carPlaceholder(QSize(616, 346)).toImage();

@@ -2,6 +2,7 @@
 
 #include "history/dossier_contents.h"
 #include "history/dossier_report.h"
+#include "history/voided_entries.h"
 #include "records/whole_file_save.h"
 #include "reports/report_renderer.h"
 #include "storage/file_storage.h"
@@ -87,7 +88,14 @@ int run(const QString& programDir, const QString& plate, const QString& target, 
     if (!dir.endsWith(u'/'))
         dir += u'/';
     FileStorage storage(dir);
-    return run(storage, dir, plate, target, today, {}, errors);
+    vehicle_costs::IsVoided isVoided;
+    try {
+        isVoided = voided_entries::isVoidedIn(storage);
+    } catch (const RecordFileError&) {
+        errors << QStringLiteral("Errore: l'elenco delle voci di costo annullate non si può leggere.") << Qt::endl;
+        return kFailed;
+    }
+    return run(storage, dir, plate, target, today, isVoided, errors);
 }
 
 } // namespace dossier_file

@@ -6,11 +6,13 @@
 #include "support/test_registry.h"
 #include "support/test_seams.h"
 
+#include "costs/voided_costs.h"
 #include "history/card_cost_line.h"
 #include "history/dossier_file.h"
 #include "history/money.h"
 #include "maintenance/odometer_log.h"
 #include "program/command_line.h"
+#include "storage/file_storage.h"
 #include "vehicles/vehicle_record.h"
 
 #include <QDir>
@@ -54,10 +56,13 @@ void writePdf(const QString& path, const QString& words, int pages) {
     }
 }
 
-// The fleet of history_fixture, and for AB123CD: a photo, three attached documents (two PDFs of
-// 2 and 1 pages and a damaged one) and two odometer readings a year apart.
+// The fleet of history_fixture, its entry voided, and for AB123CD: a photo, three attached
+// documents (two PDFs of 2 and 1 pages and a damaged one) and two odometer readings a year apart.
 history_fixture::Expected writeDossierFleet(const QString& data) {
     const history_fixture::Expected expected = history_fixture::writeFleet(data);
+    FileStorage storage(data);
+    VoidedCosts::record(storage, {history_fixture::kLastYear - 1, expected.voidedId, history_fixture::kPlate, true,
+                                  QStringLiteral("Registrata due volte"), QDate(2026, 1, 15)});
     QList<TSchedaVeicolo> cards = fixtures::readVehicles(data);
     TSchedaVeicolo& car = cards[history_fixture::kCard - 1];
     car[F::ScadRevisione] = QStringLiteral("01/12/2026");
@@ -141,6 +146,7 @@ private slots:
                 .match(all)
                 .hasMatch());
         QVERIFY(all.contains(QStringLiteral("Voci con un importo illeggibile")));
+        QVERIFY(all.contains(QStringLiteral("Voci annullate (escluse dai totali)")));
         // 12.000 km between the two readings.
         QVERIFY(all.contains(QStringLiteral("12.000 km")));
 
