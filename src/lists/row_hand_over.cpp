@@ -8,17 +8,17 @@
 
 void forEachRecordOfRow(RecordSource& file, const QString& selectedRow,
                         const std::function<QString(QByteArrayView)>& rowOf,
-                        const std::function<void(qint64, QByteArrayView)>& handOver) {
+                        const std::function<void(RecordId, QByteArrayView)>& handOver) {
     forEachRecordOfRow(
-        file, selectedRow, [&](qint64, QByteArrayView record) { return rowOf(record); }, handOver);
+        file, selectedRow, [&](RecordId, QByteArrayView record) { return rowOf(record); }, handOver);
 }
 
 void forEachRecordOfRow(RecordSource& file, const QString& selectedRow,
-                        const std::function<QString(qint64, QByteArrayView)>& rowAt,
-                        const std::function<void(qint64, QByteArrayView)>& handOver) {
+                        const std::function<QString(RecordId, QByteArrayView)>& rowAt,
+                        const std::function<void(RecordId, QByteArrayView)>& handOver) {
     const QStringView wanted = fixed_width::trimmed(selectedRow);
-    file.scan([&](qint64 position, QByteArrayView record) {
-        const QString row = rowAt(position, record);
+    file.scan([&](RecordId id, QByteArrayView record) {
+        const QString row = rowAt(id, record);
         if (fixed_width::trimmed(row) == wanted)
             handOver(id, record);
         return true;

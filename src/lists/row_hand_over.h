@@ -29,8 +29,8 @@ struct RowHandOver {
     std::function<std::unique_ptr<RecordStore>()> open;
     std::function<QString(QByteArrayView record)> rowOf;
     // Instead of rowOf, for rows that depend on where the record stands too.
-    std::function<QString(qint64 position, QByteArrayView record)> rowAt;
-    std::function<void(qint64 position, QByteArrayView record)> handOver;
+    std::function<QString(RecordId id, QByteArrayView record)> rowAt;
+    std::function<void(RecordId id, QByteArrayView record)> handOver;
     std::function<void()> afterClose; // optional; runs only when the scan got through
 };
 
@@ -43,7 +43,7 @@ void handOverByRow(QWidget* screen, const ResultList& list, const RowHandOver& h
 // The scan alone. Throws RecordFileError.
 void forEachRecordOfRow(RecordSource& file, const QString& selectedRow,
                         const std::function<QString(QByteArrayView record)>& rowOf,
-                        const std::function<void(qint64 position, QByteArrayView record)>& handOver);
+                        const std::function<void(RecordId id, QByteArrayView record)>& handOver);
 void forEachRecordOfRow(RecordSource& file, const QString& selectedRow,
-                        const std::function<QString(qint64 position, QByteArrayView record)>& rowAt,
-                        const std::function<void(qint64 position, QByteArrayView record)>& handOver);
+                        const std::function<QString(RecordId id, QByteArrayView record)>& rowAt,
+                        const std::function<void(RecordId id, QByteArrayView record)>& handOver);

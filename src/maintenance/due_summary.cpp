@@ -212,7 +212,7 @@ Built build(const QString& dir, const QDate& today, const Settings& settings) {
             return true;
         });
         deadlines::scanDeadlines(file, deadlines::kKinds, [&](const deadlines::Deadline& d) {
-            listed.push_back({d.date.toJulianDay(), d.position, quint8(d.kind)});
+            listed.push_back({d.date.toJulianDay(), d.card, quint8(d.kind)});
         });
     }
     const auto after = stampsOf(dir);
