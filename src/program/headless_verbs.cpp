@@ -4,7 +4,6 @@
 #include "app/data_folder.h"
 #include "backup/backup_command.h"
 #include "calendar/calendar_export.h"
-#include "history/dossier_file.h"
 #include "import/import_command.h"
 #include "maintenance/due_command.h"
 #include "maintenance/maintenance_import.h"
@@ -12,6 +11,7 @@
 #include "notify/notify_command.h"
 #include "spreadsheets/xlsx_command.h"
 #include "storage/copy_data.h"
+#include "vehicle_history/dossier_file.h"
 
 #include <QTextStream>
 
