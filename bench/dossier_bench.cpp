@@ -9,11 +9,11 @@
 #include "cost_generator.h"
 #include "vehicle_generator.h"
 
-#include "history/dossier_contents.h"
-#include "history/dossier_file.h"
-#include "history/dossier_report.h"
-#include "history/vehicle_costs.h"
 #include "storage/file_storage.h"
+#include "vehicle_history/dossier_contents.h"
+#include "vehicle_history/dossier_file.h"
+#include "vehicle_history/dossier_report.h"
+#include "vehicle_history/vehicle_costs.h"
 #include "vehicles/vehicle_record.h"
 
 #include <QDir>

@@ -4,7 +4,6 @@
 #include "app/data_folder.h"
 #include "backup/backup_command.h"
 #include "calendar/calendar_export.h"
-#include "history/dossier_file.h"
 #include "import/import_command.h"
 #include "maintenance/due_command.h"
 #include "maintenance/maintenance_import.h"
@@ -13,6 +12,7 @@
 #include "spreadsheets/xlsx_command.h"
 #include "storage/copy_data.h"
 #include "storage/storage_location.h"
+#include "vehicle_history/dossier_file.h"
 
 #include <QTextStream>
 

@@ -1,7 +1,7 @@
 #include "program/history_wiring.h"
 
-#include "history/card_cost_line.h"
-#include "history/dossier_screen.h"
+#include "vehicle_history/card_cost_line.h"
+#include "vehicle_history/dossier_screen.h"
 #include "vehicles/vehicle_card_screen.h"
 
 void wireVehicleHistory(AppContext& ctx, VehicleCardScreen* card) {

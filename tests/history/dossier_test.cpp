@@ -7,12 +7,12 @@
 #include "support/test_seams.h"
 
 #include "costs/voided_costs.h"
-#include "history/card_cost_line.h"
-#include "history/dossier_file.h"
-#include "history/money.h"
 #include "maintenance/odometer_log.h"
 #include "program/command_line.h"
 #include "storage/file_storage.h"
+#include "vehicle_history/card_cost_line.h"
+#include "vehicle_history/dossier_file.h"
+#include "vehicle_history/money.h"
 #include "vehicles/vehicle_record.h"
 
 #include <QDir>

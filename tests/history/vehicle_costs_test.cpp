@@ -2,10 +2,10 @@
 #include "support/test_registry.h"
 
 #include "fuel/fuel_entry.h"
-#include "history/money.h"
-#include "history/vehicle_costs.h"
 #include "maintenance/odometer_reading.h"
 #include "storage/file_storage.h"
+#include "vehicle_history/money.h"
+#include "vehicle_history/vehicle_costs.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "history/attachment_pages.h"
+#include "vehicle_history/attachment_pages.h"
 
 #include <QFileInfo>
 #include <QImageReader>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "history/vehicle_costs.h"
 #include "reports/report_design.h"
+#include "vehicle_history/vehicle_costs.h"
 
 #include <QDate>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "history/voided_entries.h"
+#include "vehicle_history/voided_entries.h"
 
 #include "costs/voided_costs.h"
 

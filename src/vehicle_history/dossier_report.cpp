@@ -1,4 +1,4 @@
-#include "history/dossier_report.h"
+#include "vehicle_history/dossier_report.h"
 
 #include "app/formats.h"
 #include "maintenance/maintenance_texts.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "history/money.h"
 #include "storage/record_store.h"
+#include "vehicle_history/money.h"
 
 #include <QDate>
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "history/dossier_contents.h"
 #include "reports/report_design.h"
+#include "vehicle_history/dossier_contents.h"
 
 // "Fascicolo veicolo": the card printout with its photo as the first page, then the deadlines,
 // the maintenance plan and what was done, every cost of the plate year by year with its totals,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "history/vehicle_costs.h"
+#include "vehicle_history/vehicle_costs.h"
 
 class Storage;
 

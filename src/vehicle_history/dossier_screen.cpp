@@ -1,15 +1,15 @@
-#include "history/dossier_screen.h"
+#include "vehicle_history/dossier_screen.h"
 
 #include "app/app_context.h"
-#include "history/dossier_contents.h"
-#include "history/dossier_file.h"
-#include "history/dossier_report.h"
-#include "history/voided_entries.h"
 #include "reports/report_output.h"
 #include "storage/storage.h"
 #include "ui/fonts.h"
 #include "ui/screen_parts.h"
 #include "ui/shared_messages.h"
+#include "vehicle_history/dossier_contents.h"
+#include "vehicle_history/dossier_file.h"
+#include "vehicle_history/dossier_report.h"
+#include "vehicle_history/voided_entries.h"
 #include "vehicles/vehicle_record.h"
 
 #include <QDir>

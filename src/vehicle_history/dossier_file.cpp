@@ -1,11 +1,11 @@
-#include "history/dossier_file.h"
+#include "vehicle_history/dossier_file.h"
 
-#include "history/dossier_contents.h"
-#include "history/dossier_report.h"
-#include "history/voided_entries.h"
 #include "records/whole_file_save.h"
 #include "reports/report_renderer.h"
 #include "storage/file_storage.h"
+#include "vehicle_history/dossier_contents.h"
+#include "vehicle_history/dossier_report.h"
+#include "vehicle_history/voided_entries.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,12 +1,12 @@
-#include "history/card_cost_line.h"
+#include "vehicle_history/card_cost_line.h"
 
 #include "app/app_context.h"
-#include "history/vehicle_costs.h"
-#include "history/voided_entries.h"
 #include "maintenance/odometer_log.h"
 #include "storage/storage.h"
 #include "ui/fonts.h"
 #include "ui/screen_parts.h"
+#include "vehicle_history/vehicle_costs.h"
+#include "vehicle_history/voided_entries.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "history/money.h"
+#include "vehicle_history/money.h"
 
 #include "records/decimal_text.h"
 

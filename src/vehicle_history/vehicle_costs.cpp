@@ -1,4 +1,4 @@
-#include "history/vehicle_costs.h"
+#include "vehicle_history/vehicle_costs.h"
 
 #include "app/formats.h"
 #include "costs/cost_record.h"

@@ -1,4 +1,4 @@
-#include "history/dossier_contents.h"
+#include "vehicle_history/dossier_contents.h"
 
 #include "fuel/fuel_log.h"
 #include "history/full_vin.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "history/attachment_pages.h"
-#include "history/vehicle_costs.h"
 #include "maintenance/plan_rows.h"
 #include "maintenance/service_log.h"
+#include "vehicle_history/attachment_pages.h"
+#include "vehicle_history/vehicle_costs.h"
 #include "vehicles/vehicle_record.h"
 
 #include <QDate>
