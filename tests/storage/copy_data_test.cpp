@@ -27,6 +27,15 @@ QMap<QString, QByteArray> filesUnder(const QString& dir) {
     return fleet_fixture::filesUnder(dir);
 }
 
+// The fixture writes 3 records into the first added kind, 4 into the next, and so on.
+int addedKinds() {
+    return int(record_kinds::added().size());
+}
+int addedRecords() {
+    const int n = addedKinds();
+    return n * 3 + n * (n - 1) / 2;
+}
+
 } // namespace
 
 class CopyDataTest : public QObject {
@@ -74,8 +83,8 @@ private slots:
         QCOMPARE(in.costYears, 2);
         QCOMPARE(in.photos, 1);
         QCOMPARE(in.documents, 1);
-        QCOMPARE(in.otherFiles, 4);
-        QCOMPARE(in.otherRecords, 3 + 4 + 5 + 6);
+        QCOMPARE(in.otherFiles, addedKinds());
+        QCOMPARE(in.otherRecords, addedRecords());
         QCOMPARE(filesUnder(source), before);
         PgStorage database(url);
         QCOMPARE(database.costYears(), QList<int>({2025, 2026}));
@@ -149,8 +158,11 @@ private slots:
         QString out, err;
         QTextStream o(&out), e(&err);
         QCOMPARE(copy_data::runCommand(source, url, o, e), 0);
-        QCOMPARE(out, QStringLiteral("Copiati: schede dei veicoli 30, costi 500 (anni 2), altri archivi 4 (18 schede), "
-                                     "foto 1, documenti allegati 1; conteggi e somme di controllo corrispondono.\n"));
+        QCOMPARE(out,
+                 QStringLiteral("Copiati: schede dei veicoli 30, costi 500 (anni 2), altri archivi %1 (%2 schede), "
+                                "foto 1, documenti allegati 1; conteggi e somme di controllo corrispondono.\n")
+                     .arg(addedKinds())
+                     .arg(addedRecords()));
         QCOMPARE(copy_data::runCommand(source, url, o, e), 1);
         QVERIFY2(err.startsWith(QStringLiteral("vestrano: copia non eseguita (la destinazione è rimasta com'era): il "
                                                "database")),
