@@ -467,6 +467,11 @@ QString text(Topic topic) {
             "quelli del rifornimento precedente, o un consumo molto lontano da quello solito del veicolo (la metà in "
             "più, o un terzo in meno). Al momento di registrare il programma chiede se procedere comunque. Il "
             "pulsante Esporta in .xlsx salva l'elenco dei rifornimenti in una cartella di lavoro di Excel.",
+            "I rifornimenti di tutta la flotta si possono anche importare da un file CSV con vestrano --data-dir "
+            "CARTELLA --import rifornimenti FILE.csv (colonne Targa, Data, Km, Litri, Importo, Pieno; Pieno vale Sì "
+            "o No, vuoto è No): le righe vengono aggiunte tutte oppure nessuna, ognuna con la sua lettura del "
+            "contachilometri, e il programma indica la prima riga con un problema, per esempio una targa che nessun "
+            "veicolo ha, una data sbagliata o litri che non sono un numero.",
         });
     case Topic::Notices:
         return paragraphs({

@@ -19,7 +19,7 @@ namespace {
 
 const QString kVehicles = QStringLiteral("veicoli");
 const QString kUsage = QStringLiteral(
-    "Uso: vestrano [--data-dir CARTELLA] --import veicoli|ANNO|letture|manutenzioni FILE.csv");
+    "Uso: vestrano [--data-dir CARTELLA] --import veicoli|ANNO|letture|manutenzioni|rifornimenti FILE.csv");
 
 int fail(QTextStream& errors, const QString& line) {
     errors << QStringLiteral("Errore: ") << line << Qt::endl;
@@ -64,16 +64,23 @@ int runKind(const QString& dataDir, const QString& csvFile, const Kind& kind, QT
     FileStorage folder(dir);
     Storage& stores = storage ? *storage : folder;
     qint64 first = 0;
+    QString stored = QStringLiteral(" Nessuna riga importata.");
     try {
+        if (kind.companionStore && kind.companionRecords && !kind.companionRecords->isEmpty()) {
+            const std::unique_ptr<RecordStore> companion = kind.companionStore(stores);
+            import_writer::append(*companion, *kind.companionRecords);
+            companion->close();
+            stored = u' ' + kind.companionOnly;
+        }
         const std::unique_ptr<RecordStore> store = kind.store(stores);
         first = import_writer::append(*store, check.records);
         store->close();
     } catch (const FileBusyError&) {
-        return fail(errors, import_writer::busyReason() + QStringLiteral(" Nessuna riga importata."));
+        return fail(errors, import_writer::busyReason() + stored);
     } catch (const StorageError& e) {
-        return fail(errors, e.reason() + QStringLiteral(" Nessuna riga importata."));
+        return fail(errors, e.reason() + stored);
     } catch (const RecordFileError&) {
-        return fail(errors, import_writer::failureReason() + QStringLiteral(" Nessuna riga importata."));
+        return fail(errors, import_writer::failureReason() + stored);
     }
     out << kind.done(check.records.size()) << Qt::endl;
     try {

@@ -3,6 +3,8 @@
 #include "import/csv_table.h"
 #include "import/import_rules.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -39,6 +41,12 @@ struct Kind {
     std::function<import_rules::Check(const csv::Table& table, const QString& dataDir)> check;
     std::function<std::unique_ptr<RecordStore>(Storage& storage)> store;
     std::function<QString(qsizetype added)> done;
+    // For rows that also bring records into a second file (a fill-up its odometer reading): those
+    // are filled in by `check` and go in first, all or none, so no record stands without them.
+    // `companionOnly` says what a failure after them leaves stored.
+    std::function<std::unique_ptr<RecordStore>(Storage& storage)> companionStore;
+    std::shared_ptr<QList<QByteArray>> companionRecords;
+    QString companionOnly;
 };
 int runKind(const QString& dataDir, const QString& csvFile, const Kind& kind, QTextStream& out, QTextStream& errors,
             Storage* storage = nullptr);

@@ -4,6 +4,7 @@
 #include "app/data_folder.h"
 #include "backup/backup_command.h"
 #include "calendar/calendar_export.h"
+#include "fuel/fuel_import.h"
 #include "import/import_command.h"
 #include "maintenance/due_command.h"
 #include "maintenance/maintenance_import.h"
@@ -105,18 +106,23 @@ const std::vector<HeadlessVerb>& headlessVerbs() {
          {},
          true},
         {QStringLiteral("import"),
-         QStringLiteral("veicoli|ANNO|letture|manutenzioni"),
+         QStringLiteral("veicoli|ANNO|letture|manutenzioni|rifornimenti"),
          QStringLiteral("aggiunge le righe di FILE.csv alle schede dei veicoli, ai costi di ANNO, alle letture del "
-                        "contachilometri o ai piani di manutenzione, tutte o nessuna, ed esce"),
+                        "contachilometri, ai piani di manutenzione o ai rifornimenti (ognuno con la sua lettura "
+                        "del contachilometri), tutte o nessuna, ed esce"),
          [](const VerbRequest& r) {
              QTextStream out(stdout);
              QTextStream errors(stderr);
-             if (const auto what = maintenance_import::whatOf(r.value)) {
-                 // The readings and plans are checked against what the folder already holds.
+             const auto what = maintenance_import::whatOf(r.value);
+             const bool fillUps = r.value == QLatin1String(fuel_import::kWord);
+             if (what || fillUps) {
+                 // The readings, plans and fill-ups are checked against what the folder already holds.
                  if (!r.database.isEmpty())
                      return failed(QStringLiteral("vestrano: --import %1 funziona per ora solo con i dati in una "
                                                   "cartella (--data-dir), non con un database")
                                        .arg(r.value));
+                 if (fillUps)
+                     return fuel_import::run(r.dataDir, r.arguments.value(0), out, errors);
                  return maintenance_import::run(r.dataDir, *what, r.arguments.value(0), out, errors);
              }
              if (!r.database.isEmpty())
