@@ -68,7 +68,7 @@ private slots:
             << 0;
         QTest::newRow("neither cards nor a year") << "costi" << kCosts << 2 << QString()
                                                   << "Uso: vestrano [--data-dir CARTELLA] --import "
-                                                     "veicoli|ANNO|letture|manutenzioni FILE.csv\n"
+                                                     "veicoli|ANNO|letture|manutenzioni|rifornimenti FILE.csv\n"
                                                   << 0;
     }
     void outcomes() {
