@@ -354,6 +354,10 @@ struct View {
     const char* texts = nullptr;
 };
 
+// An empty QByteArray's data is a one-byte static, which the optimiser of the sanitizer build then
+// thinks every offset below points past; the size check first makes them all land inside.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
 std::optional<View> viewOf(const QByteArray& content) {
     if (content.size() < qsizetype(sizeof(Header)))
         return std::nullopt;
@@ -380,6 +384,7 @@ std::optional<View> viewOf(const QByteArray& content) {
     v.texts = at;
     return v;
 }
+#pragma GCC diagnostic pop
 
 std::optional<QByteArray> loadCurrent(const QString& dir, const QDate& today) {
     QFile file(summaryPath(dir));
