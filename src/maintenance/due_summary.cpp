@@ -30,7 +30,7 @@ namespace {
 // The file is written and read on one kind of machine: the byte order mark refuses any other
 // (which then keeps its own summary in memory only until the folder settles on one).
 constexpr std::array<char, 8> kMagic = {'V', 'D', 'U', 'E', 'S', 'U', 'M', '1'};
-constexpr quint32 kVersion = 1;
+constexpr quint32 kVersion = 2;
 constexpr quint32 kByteOrder = 0x01020304;
 constexpr quint32 kNone = std::numeric_limits<quint32>::max();
 constexpr qint64 kLast = std::numeric_limits<qint64>::max();
@@ -89,6 +89,12 @@ struct ListedDate {
 
 static_assert(std::is_trivially_copyable_v<Header> && std::is_trivially_copyable_v<CardRow> &&
               std::is_trivially_copyable_v<Entry> && std::is_trivially_copyable_v<ListedDate>);
+
+// The cards' leading bytes are padded to 8 so that the entries and dates after them are read in place
+// at their own alignment.
+qint64 leadingBlock(quint32 cards, quint32 leadingSize) {
+    return (qint64(cards) * qint64(leadingSize) + 7) & ~qint64(7);
+}
 
 QString summaryPath(const QString& dir) {
     return dir + QLatin1String(data_files::kDueSummaryFileName);
@@ -330,6 +336,7 @@ Built build(const QString& dir, const QDate& today, const Settings& settings) {
         else
             out.append(QByteArray(leading, '\0'));
     }
+    out.append(QByteArray(leadingBlock(header.cards, header.leadingSize) - qint64(header.cards) * leading, '\0'));
     for (const Entry& e : entries)
         put(out, e);
     for (const ListedDate& d : dates)
@@ -365,9 +372,9 @@ std::optional<View> viewOf(const QByteArray& content) {
     if (h->magic != kMagic || h->version != kVersion || h->byteOrder != kByteOrder ||
         h->leadingSize != quint32(leadingSize()) || h->textSize != quint32(textSize()))
         return std::nullopt;
-    const qint64 size = qint64(sizeof(Header)) + qint64(h->cards) * qint64(sizeof(CardRow) + h->leadingSize) +
-                        qint64(h->entries) * qint64(sizeof(Entry)) + qint64(h->cardDates) * qint64(sizeof(ListedDate)) +
-                        qint64(h->texts) * qint64(h->textSize);
+    const qint64 size = qint64(sizeof(Header)) + qint64(h->cards) * qint64(sizeof(CardRow)) +
+                        leadingBlock(h->cards, h->leadingSize) + qint64(h->entries) * qint64(sizeof(Entry)) +
+                        qint64(h->cardDates) * qint64(sizeof(ListedDate)) + qint64(h->texts) * qint64(h->textSize);
     if (size != content.size())
         return std::nullopt;
     View v;
@@ -376,7 +383,7 @@ std::optional<View> viewOf(const QByteArray& content) {
     v.cards = reinterpret_cast<const CardRow*>(at);
     at += qsizetype(h->cards) * qsizetype(sizeof(CardRow));
     v.leadingStart = at - content.constData();
-    at += qsizetype(h->cards) * qsizetype(h->leadingSize);
+    at += leadingBlock(h->cards, h->leadingSize);
     v.entries = reinterpret_cast<const Entry*>(at);
     at += qsizetype(h->entries) * qsizetype(sizeof(Entry));
     v.dates = reinterpret_cast<const ListedDate*>(at);
