@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/dialog_screen.h"
+#include "ui/form_dialog.h"
 
 #include <QDate>
 
@@ -10,7 +10,7 @@ class QLineEdit;
 
 // frmAnnullaCosto: why and when the entry on the cost screen is voided. `record` stores it and
 // returns false to keep the dialog open.
-class VoidCostDialog : public DialogScreen {
+class VoidCostDialog : public FormDialog {
     Q_OBJECT
 public:
     struct Answer {

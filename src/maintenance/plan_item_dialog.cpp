@@ -7,14 +7,12 @@
 #include "ui/fonts.h"
 #include "ui/return_chain.h"
 #include "ui/screen_parts.h"
-#include "ui/status_hints.h"
 
 #include <QComboBox>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 
 namespace {
 
@@ -28,31 +26,19 @@ QString number(qint64 n) {
 
 PlanItemDialog::PlanItemDialog(AppContext& ctx, QWidget* opener, MaintenanceItem item,
                                std::function<bool(const MaintenanceItem&)> save)
-    : DialogScreen(ctx, opener, QStringLiteral("frmVoceManutenzione"),
-                   item.id == 0 && item.name.isEmpty() ? QStringLiteral(" Vestrano 3.0 - Nuova voce di manutenzione")
-                                                       : QStringLiteral(" Vestrano 3.0 - Voce di manutenzione"),
-                   Window::FixedCentred, QSize(560, 372)),
+    : FormDialog(ctx, opener, QStringLiteral("frmVoceManutenzione"),
+                 item.id == 0 && item.name.isEmpty() ? QStringLiteral(" Vestrano 3.0 - Nuova voce di manutenzione")
+                                                     : QStringLiteral(" Vestrano 3.0 - Voce di manutenzione"),
+                 276),
       m_item(std::move(item)), m_save(std::move(save)) {
-    setGradient(QColor(0x46, 0x82, 0xB4));
-    auto* panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("panContainer"));
-    panel->setGeometry(14, 14, 532, 276);
-    screen_parts::box(panel, QStringLiteral("shpSfondo"), QRect(0, 0, 532, 276), Qt::white);
-
-    const screen_parts::TextLook caption{fonts::verdana(9), QColor(0x8B, 0x45, 0x13)};
+    const QColor captionColour(0x8B, 0x45, 0x13);
     const auto field = [&](const char* name, const char* text, QRect place) {
-        screen_parts::label(panel, {}, QRect(place.x(), place.y() - 18, place.width(), 17), QString::fromUtf8(text),
-                            caption);
-        auto* edit = new QLineEdit(panel);
-        edit->setObjectName(QString::fromLatin1(name));
-        edit->setFont(fonts::verdana(11, QFont::Bold));
-        edit->setGeometry(place);
-        return edit;
+        return addField(name, QString::fromUtf8(text), place, captionColour);
     };
 
-    screen_parts::label(panel, {}, QRect(16, 14, 500, 17), QStringLiteral("Voce (scegliere dall'elenco o scrivere):"),
-                        caption);
-    m_name = new QComboBox(panel);
+    screen_parts::label(panel(), {}, QRect(16, 14, 500, 17), QStringLiteral("Voce (scegliere dall'elenco o scrivere):"),
+                        {fonts::verdana(9), captionColour});
+    m_name = new QComboBox(panel());
     m_name->setObjectName(QStringLiteral("cboVoce"));
     m_name->setEditable(true);
     m_name->setInsertPolicy(QComboBox::NoInsert);
@@ -89,28 +75,20 @@ PlanItemDialog::PlanItemDialog(AppContext& ctx, QWidget* opener, MaintenanceItem
         m_lastDate->setText(m_item.lastDate.isValid() ? m_item.lastDate.toString(kDateFormat) : QString());
         m_lastKm->setText(m_item.lastKm >= 0 ? QString::number(m_item.lastKm) : QString());
     }
-    screen_parts::label(panel, QStringLiteral("lblSpiegazione"), QRect(16, 190, 500, 76),
+    screen_parts::label(panel(), QStringLiteral("lblSpiegazione"), QRect(16, 190, 500, 76),
                         QStringLiteral("La voce scade al primo dei due limiti, chilometri o mesi, contati dall'ultima "
                                        "volta che è stata fatta; lasciare vuoto il limite che non serve. Il preavviso "
                                        "la mostra tra le manutenzioni in scadenza prima del limite."),
                         {fonts::verdana(9), QColor(0x30, 0x30, 0x30), Qt::AlignLeft | Qt::AlignTop, true});
 
-    auto* cancel = screen_parts::dialogButton(this, QStringLiteral("btnAnnulla"), QRect(14, 302, 161, 32),
-                                              QStringLiteral("Annulla"));
-    auto* ok = screen_parts::dialogButton(this, QStringLiteral("btnSalva"), QRect(385, 302, 161, 32),
-                                          QStringLiteral("Salva"));
-    connect(cancel, &QPushButton::clicked, this, &QWidget::close);
-    connect(ok, &QPushButton::clicked, this, &PlanItemDialog::save);
-    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
-            [this] { help::openTopic(m_ctx, this, help::Topic::Maintenance); });
+    QPushButton* ok = addFoot(
+                          {"btnAnnulla", QStringLiteral("Annulla"), QStringLiteral("Chiude senza salvare.")},
+                          {"btnSalva", QStringLiteral("Salva"),
+                           QStringLiteral("Salva la voce nel piano di manutenzione del veicolo.")},
+                          [this] { this->save(); }, [this] { help::openTopic(m_ctx, this, help::Topic::Maintenance); })
+                          .confirm;
     chainReturn({m_name, m_everyKm, m_everyMonths, m_leadKm, m_leadDays, m_lastDate, m_lastKm, ok}, false);
 
-    auto* hints = new StatusHints(screen_parts::statusLine(this, QRect(0, 344, 560, 28), {}, QColor(0x6A, 0x5A, 0xCD)),
-                                  this);
-    hints->addBackground(this);
-    hints->addBackground(panel);
-    hints->add(ok, QStringLiteral("Salva la voce nel piano di manutenzione del veicolo."));
-    hints->add(cancel, QStringLiteral("Chiude senza salvare."));
     (m_name->isEnabled() ? static_cast<QWidget*>(m_name) : m_everyKm)->setFocus();
 }
 
@@ -160,11 +138,5 @@ std::optional<MaintenanceItem> PlanItemDialog::itemOnScreen(QString* warning) co
 
 void PlanItemDialog::save() {
     QString warning;
-    const std::optional<MaintenanceItem> item = itemOnScreen(&warning);
-    if (!item) {
-        m_ctx.dialogs->notice(this, NoticeKind::Warning, warning);
-        return;
-    }
-    if (m_save(*item))
-        close();
+    confirm(itemOnScreen(&warning), warning, m_save);
 }

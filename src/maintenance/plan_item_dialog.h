@@ -1,7 +1,7 @@
 #pragma once
 
 #include "maintenance/maintenance_item.h"
-#include "ui/dialog_screen.h"
+#include "ui/form_dialog.h"
 
 #include <functional>
 
@@ -10,7 +10,7 @@ class QLineEdit;
 
 // frmVoceManutenzione: a plan item added (from the ready-made ones or the user's own) or changed.
 // Saving hands the item to `save`, which stores it; it returns false to keep the dialog open.
-class PlanItemDialog : public DialogScreen {
+class PlanItemDialog : public FormDialog {
     Q_OBJECT
 public:
     PlanItemDialog(AppContext& ctx, QWidget* opener, MaintenanceItem item,

@@ -4,17 +4,13 @@
 #include "costs/cost_rules.h"
 #include "help/help_topics.h"
 #include "records/text_rules.h"
-#include "ui/artwork.h"
 #include "ui/fonts.h"
 #include "ui/return_chain.h"
 #include "ui/screen_parts.h"
-#include "ui/status_hints.h"
 
 #include <QIntValidator>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 
 namespace {
 
@@ -29,26 +25,12 @@ QDate dateIn(const QLineEdit* field) {
 ServiceDoneDialog::ServiceDoneDialog(AppContext& ctx, QWidget* opener, const QString& itemName,
                                      std::optional<qint64> kmToday, std::function<QDate(const QDate&)> proposeNext,
                                      bool nextEditable, std::function<bool(const ServiceDoneEntry&)> record)
-    : DialogScreen(ctx, opener, QStringLiteral("frmInterventoFatto"),
-                   QStringLiteral(" Vestrano 3.0 - Intervento fatto"), Window::FixedCentred, QSize(560, 372)),
+    : FormDialog(ctx, opener, QStringLiteral("frmInterventoFatto"), QStringLiteral(" Vestrano 3.0 - Intervento fatto"),
+                 276),
       m_proposeNext(std::move(proposeNext)), m_record(std::move(record)), m_nextEditable(nextEditable) {
-    setGradient(QColor(0x46, 0x82, 0xB4));
-    auto* panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("panContainer"));
-    panel->setGeometry(14, 14, 532, 276);
-    screen_parts::box(panel, QStringLiteral("shpSfondo"), QRect(0, 0, 532, 276), Qt::white);
-    screen_parts::picture(panel, QStringLiteral("icoTitolo"), QRect(16, 12, 500, 26),
-                          art::strip(QSize(500, 26), itemName.toUpper(), QColor(0xFF, 0x8C, 0x00)));
-
-    const screen_parts::TextLook caption{fonts::verdana(9), QColor(0x8B, 0x45, 0x13)};
+    addHeading(itemName.toUpper(), QColor(0xFF, 0x8C, 0x00));
     const auto field = [&](const char* name, const char* text, QRect place) {
-        screen_parts::label(panel, {}, QRect(place.x(), place.y() - 18, place.width(), 17), QString::fromUtf8(text),
-                            caption);
-        auto* edit = new QLineEdit(panel);
-        edit->setObjectName(QString::fromLatin1(name));
-        edit->setFont(fonts::verdana(11, QFont::Bold));
-        edit->setGeometry(place);
-        return edit;
+        return addField(name, QString::fromUtf8(text), place, QColor(0x8B, 0x45, 0x13));
     };
     m_date = field("txtData", "Fatto il:", QRect(16, 70, 130, 26));
     m_km = field("txtKm", "Chilometri:", QRect(156, 70, 130, 26));
@@ -63,7 +45,7 @@ ServiceDoneDialog::ServiceDoneDialog(AppContext& ctx, QWidget* opener, const QSt
     m_date->setText(m_ctx.clock->today().toString(kDateFormat));
     if (kmToday)
         m_km->setText(QString::number(*kmToday));
-    screen_parts::label(panel, QStringLiteral("lblCosto"), QRect(156, 172, 360, 96),
+    screen_parts::label(panel(), QStringLiteral("lblCosto"), QRect(156, 172, 360, 96),
                         QStringLiteral("Con il costo, il programma lo registra anche tra i costi sostenuti dell'anno "
                                        "dell'intervento. ") +
                             (m_nextEditable ? QStringLiteral("La prossima scadenza è proposta dalla data "
@@ -77,24 +59,17 @@ ServiceDoneDialog::ServiceDoneDialog(AppContext& ctx, QWidget* opener, const QSt
         m_amount->setText(cost_rules::normaliseAmount(m_amount->text(), cost_rules::AmountForm::Leaving));
     });
 
-    auto* cancel = screen_parts::dialogButton(this, QStringLiteral("btnAnnulla"), QRect(14, 302, 161, 32),
-                                              QStringLiteral("Annulla"));
-    auto* ok = screen_parts::dialogButton(this, QStringLiteral("btnRegistra"), QRect(385, 302, 161, 32),
-                                          QStringLiteral("Registra"));
-    connect(cancel, &QPushButton::clicked, this, &QWidget::close);
-    connect(ok, &QPushButton::clicked, this, &ServiceDoneDialog::record);
-    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
-            [this] { help::openTopic(m_ctx, this, help::Topic::Maintenance); });
+    QPushButton* ok = addFoot(
+                          {"btnAnnulla", QStringLiteral("Annulla"), QStringLiteral("Chiude senza registrare nulla.")},
+                          {"btnRegistra", QStringLiteral("Registra"),
+                           QStringLiteral("Registra l'intervento e sposta la scadenza alla prossima.")},
+                          [this] { this->record(); },
+                          [this] { help::openTopic(m_ctx, this, help::Topic::Maintenance); })
+                          .confirm;
     chainReturn(m_nextEditable ? QList<QWidget*>{m_date, m_km, m_amount, m_note, m_next, ok}
                                : QList<QWidget*>{m_date, m_km, m_amount, m_note, ok},
                 false);
 
-    auto* hints = new StatusHints(screen_parts::statusLine(this, QRect(0, 344, 560, 28), {}, QColor(0x6A, 0x5A, 0xCD)),
-                                  this);
-    hints->addBackground(this);
-    hints->addBackground(panel);
-    hints->add(ok, QStringLiteral("Registra l'intervento e sposta la scadenza alla prossima."));
-    hints->add(cancel, QStringLiteral("Chiude senza registrare nulla."));
     m_date->setFocus();
 }
 
@@ -139,11 +114,5 @@ std::optional<ServiceDoneEntry> ServiceDoneDialog::entryOnScreen(QString* warnin
 
 void ServiceDoneDialog::record() {
     QString warning;
-    const std::optional<ServiceDoneEntry> entry = entryOnScreen(&warning);
-    if (!entry) {
-        m_ctx.dialogs->notice(this, NoticeKind::Warning, warning);
-        return;
-    }
-    if (m_record(*entry))
-        close();
+    confirm(entryOnScreen(&warning), warning, m_record);
 }

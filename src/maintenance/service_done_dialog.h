@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/dialog_screen.h"
+#include "ui/form_dialog.h"
 
 #include <QDate>
 
@@ -21,7 +21,7 @@ struct ServiceDoneEntry {
 // frmInterventoFatto: "Fatto" on a plan item. `record` stores the entry; it returns false to
 // keep the dialog open. `proposeNext` gives the next date for a done date; the user may change it
 // only where `nextEditable` (a card deadline, whose date the card keeps), elsewhere it is shown.
-class ServiceDoneDialog : public DialogScreen {
+class ServiceDoneDialog : public FormDialog {
     Q_OBJECT
 public:
     ServiceDoneDialog(AppContext& ctx, QWidget* opener, const QString& itemName, std::optional<qint64> kmToday,

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "history/vehicle_life.h"
-#include "ui/dialog_screen.h"
+#include "ui/form_dialog.h"
 
 #include <functional>
 #include <optional>
@@ -11,7 +11,7 @@ class QRadioButton;
 
 // frmStatoVeicolo: a vehicle sold or scrapped (the day, a note), or put back in service.
 // `record` stores the state the user chose; it returns false to keep the dialog open.
-class VehicleLifeDialog : public DialogScreen {
+class VehicleLifeDialog : public FormDialog {
     Q_OBJECT
 public:
     VehicleLifeDialog(AppContext& ctx, QWidget* opener, const VehicleState& current,
