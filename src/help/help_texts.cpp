@@ -129,9 +129,9 @@ QString text(Topic topic) {
             "dell'utente, nella variabile PGPASSWORD o in un file di servizio, come per gli altri programmi "
             "PostgreSQL. La password di accesso al programma è invece conservata nel database stesso, una sola per "
             "tutte le postazioni: cambiata su una postazione, vale per tutte dall'accesso successivo. Un database "
-            "che non ne ha ancora una riceve al primo collegamento la password iniziale, bicchierelungo, come una "
-            "cartella nuova; se i dati vengono trasferiti da una cartella, arriva con loro la password di quella "
-            "cartella.",
+            "che non ne ha una riceve, quando una postazione vi si collega, la password iniziale bicchierelungo, "
+            "come una cartella nuova; se i dati vengono trasferiti da una cartella, arriva con loro la password di "
+            "quella cartella.",
             "Per trasferire nel database i dati di una cartella si usa vestrano --copy-data CARTELLA INDIRIZZO: la "
             "cartella resta com'è, il database deve essere vuoto e riceve tutti i dati o nessuno, comprese letture "
             "dei chilometri, piani di manutenzione, interventi, rifornimenti e la password di accesso; alla fine il "
