@@ -2,6 +2,7 @@
 #include "login/ini_text.h"
 #include "login/password_store.h"
 #include "login/scrambler.h"
+#include "storage/file_storage.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (store.open(QIODevice::WriteOnly) && store.write(bytes) == bytes.size()) {
         store.close();
         try {
-            (void)PasswordStore(dir).storedPassword();
+            FolderWholeFile file(dir + QLatin1String(PasswordStore::kFileName));
+            (void)PasswordStore(file).storedPassword();
         } catch (const PasswordStoreError&) {
             // The login screen tells the user; only a crash is a finding here.
         }

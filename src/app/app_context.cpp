@@ -1,13 +1,36 @@
 #include "app/app_context.h"
 
+#include "storage/data_files.h"
 #include "storage/file_storage.h"
 #include "storage/storage_location.h"
+
+namespace {
+
+// A database without a password store gets the one delivered with the program, as a new data
+// folder does; one already there, or put there meanwhile by another copy, is never replaced.
+std::unique_ptr<Storage> openSeeded(const QString& address, const QString& deliveredDir) {
+    std::unique_ptr<Storage> opened = storage_location::open(address);
+    if (deliveredDir.isEmpty())
+        return opened;
+    std::optional<QByteArray> delivered;
+    try {
+        delivered = FolderWholeFile(deliveredDir + QLatin1String(data_files::kPasswordStoreName))
+                        .read(data_files::kPasswordStoreMaxSize);
+    } catch (const RecordFileError&) {
+        // Nothing to seed with: the login then finds no store, as in a folder.
+    }
+    if (delivered)
+        opened->passwordStore().seed(*delivered);
+    return opened;
+}
+
+} // namespace
 
 Storage& AppContext::stores() {
     if (storage)
         return *storage;
     if (!database.isEmpty()) {
-        storage = storage_location::open(database);
+        storage = openSeeded(database, deliveredDir);
         return *storage;
     }
     if (!m_folderStorage || m_folderStorage->dataDir() != programDir)
@@ -16,7 +39,7 @@ Storage& AppContext::stores() {
 }
 
 void AppContext::useDatabase(const QString& address) {
-    std::shared_ptr<Storage> opened = address.isEmpty() ? nullptr : storage_location::open(address);
+    std::shared_ptr<Storage> opened = address.isEmpty() ? nullptr : openSeeded(address, deliveredDir);
     storage = std::move(opened);
     database = address;
 }

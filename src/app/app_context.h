@@ -43,8 +43,9 @@ struct AppContext {
     // The stores every screen reads and writes through. Throws StorageError (in Italian) when the
     // chosen database cannot be reached.
     Storage& stores();
-    // Uses the database at `address` from now on (connecting to it), or the data folder's files
-    // when `address` is empty. Throws StorageError, changing nothing, when it cannot be reached.
+    // Uses the database at `address` from now on (connecting to it, and giving it the password store
+    // of deliveredDir when it has none), or the data folder's files when `address` is empty. Throws
+    // StorageError, changing nothing, when it cannot be reached.
     void useDatabase(const QString& address);
 
 private:

@@ -7,6 +7,7 @@
 #include "backup/backup_manifest.h"
 #include "backup/backup_triggers.h"
 #include "backup/restore_job.h"
+#include "storage/storage.h"
 #include "ui/shared_messages.h"
 
 #include <QApplication>
@@ -46,7 +47,7 @@ BackupRunner::~BackupRunner() {
 void BackupRunner::atLogin(QWidget* screen) {
     const QDateTime now = m_ctx.clock->now();
     const auto newest = backup::newestIn(m_ctx.programDir, now);
-    m_baseline = backup::dataStateOf(m_ctx.programDir);
+    m_baseline = markNow();
     m_watch.start();
     if (backup::isDue(newest, now))
         startBackup(Job::Automatic);
@@ -62,7 +63,7 @@ bool BackupRunner::checkWhileOpen() {
     if (!m_baseline || isRunning())
         return false;
     const QDateTime now = m_ctx.clock->now();
-    const bool changed = backup::dataStateOf(m_ctx.programDir) != *m_baseline;
+    const bool changed = changedSinceBaseline();
     if (!changed)
         return false;
     const auto newest = backup::newestFileIn(m_ctx.programDir, now);
@@ -70,6 +71,22 @@ bool BackupRunner::checkWhileOpen() {
     if (!backup::isDueWhileOpen(changed, newest ? std::optional(newest->takenAt) : std::nullopt, holding, now))
         return false;
     return startBackup(Job::Automatic);
+}
+
+QByteArray BackupRunner::markNow() {
+    try {
+        return m_ctx.stores().changeMark();
+    } catch (const RecordFileError&) {
+        return {};
+    }
+}
+
+bool BackupRunner::changedSinceBaseline() {
+    try {
+        return m_ctx.stores().changedSince(*m_baseline);
+    } catch (const RecordFileError&) {
+        return false;
+    }
 }
 
 bool BackupRunner::newestHoldsData(const QString& path) {
@@ -85,7 +102,7 @@ void BackupRunner::atClose() {
     if (isRunning() && m_job == Job::Verify)
         m_progress.abandoned = true;
     waitForEnd();
-    if (m_baseline && backup::dataStateOf(m_ctx.programDir) != *m_baseline && startBackup(Job::Automatic))
+    if (m_baseline && changedSinceBaseline() && startBackup(Job::Automatic))
         waitForEnd();
 }
 
@@ -109,7 +126,7 @@ bool BackupRunner::startBackup(Job job) {
         job == Job::Automatic ? backup::Occasion::Automatic : backup::Occasion::OnRequest, {}};
     if (isRunning())
         return false;
-    m_startState = backup::dataStateOf(dir);
+    m_startState = markNow();
     // A database is read over a connection of the worker's own, never the screens'.
     return start(job, [dir, now, options, database = m_ctx.database](backup::Progress* progress) {
         return database.isEmpty() ? backup::takeBackup(dir, now, progress, options)
@@ -184,7 +201,7 @@ void BackupRunner::end(Job job, const backup::Outcome& outcome) {
     if (outcome.ok && m_baseline && (job == Job::Automatic || job == Job::OnRequest))
         m_baseline = m_startState;
     else if (outcome.ok && m_baseline && job == Job::Restore)
-        m_baseline = backup::dataStateOf(m_ctx.programDir); // the restored data is in the chosen backup
+        m_baseline = markNow(); // the restored data is in the chosen backup
     emit finished(job, outcome.ok);
 
     // Asked like a save that meets another copy writing: the user may wait for it and try again.

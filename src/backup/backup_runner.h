@@ -64,12 +64,18 @@ private:
     void end(Job job, const backup::Outcome& outcome);
 
     bool newestHoldsData(const QString& path);
+    // A mark of the data as saved now (Storage::changeMark); empty when it cannot be had, which a
+    // later check takes for a change.
+    QByteArray markNow();
+    // Whether anything was saved since the baseline; false while the data cannot be reached (no
+    // backup could be taken then either).
+    bool changedSinceBaseline();
 
     AppContext& m_ctx;
-    // The data folder as the last backup taken here (or the login) found it; none before login.
-    std::optional<QStringList> m_baseline;
-    QStringList m_startState; // as the running backup found it
-    QString m_newestSeen;     // the archive m_newestHoldsData is about
+    // The data as the last backup taken here (or the login) found it; none before login.
+    std::optional<QByteArray> m_baseline;
+    QByteArray m_startState; // as the running backup found it
+    QString m_newestSeen;    // the archive m_newestHoldsData is about
     bool m_newestHoldsData = false;
     QTimer m_watch;
     std::unique_ptr<QThread> m_thread;

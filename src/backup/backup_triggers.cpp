@@ -3,36 +3,7 @@
 #include "backup/zip_archive.h"
 #include "storage/data_files.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QRegularExpression>
-
 namespace backup {
-
-QStringList dataStateOf(const QString& programDir) {
-    const QDir dir(programDir);
-    const auto stamp = [](const QFileInfo& info) {
-        return QStringLiteral("%1 %2 %3")
-            .arg(info.fileName())
-            .arg(info.exists() ? info.size() : -1)
-            .arg(info.exists() ? info.lastModified().toMSecsSinceEpoch() : 0);
-    };
-    QStringList state;
-    const QFileInfoList top = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    for (const data_files::FileKind& kind : data_files::all()) {
-        if (!kind.backedUp)
-            continue;
-        if (!kind.folder.isEmpty()) {
-            state.append(stamp(QFileInfo(dir.filePath(kind.folder))));
-            continue;
-        }
-        const QRegularExpression pattern(QRegularExpression::anchoredPattern(kind.pattern));
-        for (const QFileInfo& info : top)
-            if (pattern.match(info.fileName()).hasMatch())
-                state.append(stamp(info));
-    }
-    return state;
-}
 
 bool holdsData(const QString& archivePath) {
     const ArchiveReader archive(archivePath);

@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QString>
-#include <QStringList>
 
 #include <optional>
 
@@ -12,12 +11,6 @@ namespace backup {
 
 inline constexpr int kWhileOpenHours = 4;
 inline constexpr int kWatchMinutes = 2;
-
-// A cheap picture of the data folder that changes whenever something is saved: the length and
-// time of each data file at its top, and the time of the photo and attachment folders (their
-// files are only ever replaced whole, through a new name, which touches the folder). Equal
-// pictures mean nothing was saved in between.
-QStringList dataStateOf(const QString& programDir);
 
 // Whether the archive holds more than the password store: a first backup taken before any
 // vehicle or cost was saved does not.

@@ -105,6 +105,25 @@ private:
     qsizetype m_at = 0;
 };
 
+// A small whole file read at once (the password store).
+class BytesContent final : public ItemContent {
+public:
+    explicit BytesContent(QByteArray bytes) : m_bytes(std::move(bytes)) {}
+
+    qint64 size() override { return m_bytes.size(); }
+    void restart() override { m_at = 0; }
+    void read(char* into, qint64 n) override {
+        if (n > m_bytes.size() - m_at)
+            throw RecordFileError("read past the end of a file");
+        std::memcpy(into, m_bytes.constData() + m_at, static_cast<std::size_t>(n));
+        m_at += n;
+    }
+
+private:
+    QByteArray m_bytes;
+    qsizetype m_at = 0;
+};
+
 std::unique_ptr<RecordStore> existing(const std::function<std::unique_ptr<RecordStore>()>& open) {
     try {
         return open();
@@ -137,7 +156,8 @@ const RecordLayout* addedLayoutOf(const QString& entryName, QString* fileName) {
 // Every record and file of the database goes; the stores the archive holds come back.
 void emptyDatabase(PgStorage& storage) {
     PgConnection& c = storage.connection();
-    QList<QByteArray> tables = {pg_schema::kVehicles, pg_schema::kCosts, pg_schema::kPhotos, pg_schema::kDocuments};
+    QList<QByteArray> tables = {pg_schema::kVehicles, pg_schema::kCosts, pg_schema::kPhotos, pg_schema::kDocuments,
+                                pg_schema::kWholeFiles};
     for (const record_kinds::Added& kind : record_kinds::added()) {
         storage.records(kind.fileName, *kind.layout)->close(); // its table exists from here on
         tables.append(pg_schema::tableForFile(kind.fileName));
@@ -191,25 +211,18 @@ QByteArray entryBytes(ArchiveReader& archive, int index, Progress* progress) {
     return bytes;
 }
 
-std::optional<QByteArray> fileBytes(const QString& path) {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return file.read(64 * 1024);
-}
-
 } // namespace
 
-QList<Item> itemsFrom(Storage& storage, const QString& programDir) {
+QList<Item> itemsFrom(Storage& storage) {
     QList<Item> items;
     addStore(items, QLatin1String(data_files::kVehicleFileName),
              existing([&] { return storage.vehicles(Storage::Open::ReadOnly); }));
     for (int year : storage.costYears())
         addStore(items, QStringLiteral("%1.eur").arg(year, 4, 10, QLatin1Char('0')),
                  existing([&] { return storage.costYear(year, Storage::Open::ReadOnly); }));
-    const QString passwords = programDir + QLatin1String(data_files::kPasswordStoreName);
-    if (QFileInfo(passwords).isFile())
-        items.append({QLatin1String(data_files::kPasswordStoreName), passwords, 0});
+    if (std::optional<QByteArray> passwords = storage.passwordStore().read(data_files::kPasswordStoreMaxSize))
+        items.append({QLatin1String(data_files::kPasswordStoreName), QString(), 0,
+                      std::make_shared<BytesContent>(std::move(*passwords))});
     for (const record_kinds::Added& kind : record_kinds::added())
         addStore(items, kind.fileName,
                  existing([&] { return storage.records(kind.fileName, *kind.layout, Storage::Open::ReadOnly); }));
@@ -238,7 +251,7 @@ Outcome takeDatabaseBackup(const QString& programDir, const QString& database, c
             snapshot.emplace(pg->connection());
             pg->connection().exec("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY");
         }
-        const QList<Item> items = itemsFrom(*storage, programDir);
+        const QList<Item> items = itemsFrom(*storage);
         out = takeBackupOf(programDir, items, now, progress, options);
         if (snapshot)
             snapshot->commit();
@@ -276,9 +289,6 @@ Outcome restoreIntoDatabase(const QString& programDir, const QString& database, 
         return out;
     }
 
-    const QString passwordPath = programDir + QLatin1String(data_files::kPasswordStoreName);
-    const std::optional<QByteArray> passwordBefore = fileBytes(passwordPath);
-    bool passwordWritten = false;
     try {
         const std::unique_ptr<Storage> storage = storage_location::open(database);
         auto* pg = dynamic_cast<PgStorage*>(storage.get());
@@ -306,11 +316,9 @@ Outcome restoreIntoDatabase(const QString& programDir, const QString& database, 
                 if (!blobs.write(name.section(u'/', 1), entryBytes(archive, i, progress), &reason))
                     refuse(QStringLiteral("%1: %2").arg(name, reason));
             } else if (kind->kind == data_files::Kind::PasswordStore) {
-                QString reason;
-                passwordWritten = true;
-                if (!saveWholeFile(passwordPath, entryBytes(archive, i, progress), &reason))
-                    refuse(QStringLiteral("impossibile scrivere %1: %2")
-                               .arg(QDir::toNativeSeparators(passwordPath), reason));
+                if (archive.entries()[i].size > data_files::kPasswordStoreMaxSize)
+                    refuse(QStringLiteral("%1 è troppo grande per contenere la password di accesso").arg(name));
+                pg->passwordStore().write(entryBytes(archive, i, progress));
             } else {
                 refuse(QStringLiteral("questa versione del programma non sa ripristinare %1").arg(name));
             }
@@ -319,9 +327,7 @@ Outcome restoreIntoDatabase(const QString& programDir, const QString& database, 
         }
         transaction.commit();
     } catch (const RecordFileError& e) {
-        // The database rolled back; the password store goes back with it.
-        if (passwordWritten)
-            passwordBefore ? saveWholeFile(passwordPath, *passwordBefore) : QFile::remove(passwordPath);
+        // The database rolled back, the password store with the rest.
         const auto* storageError = dynamic_cast<const StorageError*>(&e);
         out.error = storageError ? storageError->reason() : QStringLiteral("errore di lettura o scrittura dei dati");
         out.busy = dynamic_cast<const FileBusyError*>(&e) != nullptr;

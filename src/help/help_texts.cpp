@@ -127,11 +127,15 @@ QString text(Topic topic) {
             "l'opzione --database seguita dall'indirizzo, oppure con la variabile VESTRANO_DATABASE. La password "
             "del database non si scrive nell'indirizzo e il programma non la conserva: si tiene nel file .pgpass "
             "dell'utente, nella variabile PGPASSWORD o in un file di servizio, come per gli altri programmi "
-            "PostgreSQL. La password di accesso al programma resta invece nella cartella dei dati di ogni "
-            "postazione.",
+            "PostgreSQL. La password di accesso al programma è invece conservata nel database stesso, una sola per "
+            "tutte le postazioni: cambiata su una postazione, vale per tutte dall'accesso successivo. Un database "
+            "che non ne ha una riceve, quando una postazione vi si collega, la password iniziale bicchierelungo, "
+            "come una cartella nuova; se i dati vengono trasferiti da una cartella, arriva con loro la password di "
+            "quella cartella.",
             "Per trasferire nel database i dati di una cartella si usa vestrano --copy-data CARTELLA INDIRIZZO: la "
             "cartella resta com'è, il database deve essere vuoto e riceve tutti i dati o nessuno, comprese letture "
-            "dei chilometri, piani di manutenzione, interventi e rifornimenti; alla fine il programma confronta il "
+            "dei chilometri, piani di manutenzione, interventi, rifornimenti e la password di accesso; alla fine il "
+            "programma confronta il "
             "numero di schede e le somme di controllo di ogni archivio. Lo stesso comando riporta i dati da un "
             "database in una cartella vuota. Se il server non risponde, o il collegamento si interrompe mentre si "
             "lavora, il programma lo segnala con il motivo indicato dal server e quanto scritto resta sullo schermo: "
@@ -442,9 +446,12 @@ QString text(Topic topic) {
             "Quando i dati sono in un database PostgreSQL, il backup legge tutti i dati dal database così come sono "
             "in un unico istante e scrive un file dello stesso formato nella cartella Backup della cartella dei dati "
             "della postazione: un backup fatto da un database si può ripristinare in una cartella e viceversa. Il "
+            "backup comprende anche la password di accesso conservata nel database. Il "
             "ripristino in un database salva prima i dati attuali in un nuovo backup, poi sostituisce tutto il "
-            "contenuto del database in un'unica operazione: se qualcosa non riesce, o il programma viene interrotto, "
-            "il database resta com'era.",
+            "contenuto del database, password compresa, in un'unica operazione: se qualcosa non riesce, o il "
+            "programma viene interrotto, il database resta com'era. Anche con un database il backup viene eseguito "
+            "dopo i primi dati salvati, ogni 4 ore se i dati sono cambiati e alla chiusura, quando una postazione "
+            "qualsiasi ha salvato modifiche che nessun backup di questa postazione contiene ancora.",
             "Per un backup pianificato, ad esempio ogni notte, si può avviare il programma con: vestrano --data-dir "
             "CARTELLA --backup. Il programma esegue un backup ed esce con il codice 0, oppure con il codice 1 e il "
             "motivo dell'errore. Allo stesso modo vestrano --verify-backup ARCHIVIO verifica un backup ed esce con il "

@@ -6,6 +6,7 @@
 #include "login/password_screen.h"
 #include "login/password_store.h"
 #include "records/text_rules.h"
+#include "storage/storage.h"
 #include "ui/artwork.h"
 #include "ui/data_folder_notice.h"
 #include "ui/focus_frame.h"
@@ -93,12 +94,14 @@ void ChangePasswordScreen::updateOk() {
 }
 
 void ChangePasswordScreen::change() {
-    PasswordStore store(m_ctx.programDir);
+    // A database's trouble is its own; the data folder is not where the password is then.
+    const bool inDatabase = !m_ctx.database.isEmpty();
     try {
+        PasswordStore store(m_ctx.stores().passwordStore());
         const QString stored = store.storedPassword();
         m_memory->setText(stored);
         if (PasswordStore::normalised(m_old->text()) != stored) {
-            if (tellDataFolderProblem(m_ctx, this))
+            if (!inDatabase && tellDataFolderProblem(m_ctx, this))
                 return;
             m_ctx.dialogs->message(this, kWrongOld);
             m_old->clear();
@@ -117,8 +120,12 @@ void ChangePasswordScreen::change() {
         if (const QString unstorable = PasswordStore::unstorableCharacter(m_new->text()); !unstorable.isEmpty())
             return askNewAgain(kUnstorable.arg(unstorable));
         store.setPassword(m_new->text());
+    } catch (const StorageError& e) {
+        // What was typed stays: the change can be made again once the server answers.
+        m_ctx.dialogs->notice(this, NoticeKind::Error, e.reason());
+        return;
     } catch (const PasswordStoreError&) {
-        if (!tellDataFolderProblem(m_ctx, this))
+        if (inDatabase || !tellDataFolderProblem(m_ctx, this))
             m_ctx.dialogs->message(this, kChangeError);
         return;
     }

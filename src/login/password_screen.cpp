@@ -5,7 +5,7 @@
 #include "app/app_context.h"
 #include "login/password_store.h"
 #include "records/text_rules.h"
-#include "storage/record_store.h"
+#include "storage/storage.h"
 #include "ui/artwork.h"
 #include "ui/data_folder_choice.h"
 #include "ui/data_folder_notice.h"
@@ -97,32 +97,29 @@ void PasswordScreen::updateOk() {
 }
 
 void PasswordScreen::checkPassword() {
+    // A fleet in a database keeps its password there: the login waits for the server, and never
+    // enters the folder instead.
+    const bool inDatabase = !m_ctx.database.isEmpty();
     QString stored;
     try {
-        stored = PasswordStore(m_ctx.programDir).storedPassword();
+        stored = PasswordStore(m_ctx.stores().passwordStore()).storedPassword();
+    } catch (const StorageError& e) {
+        m_ctx.dialogs->notice(this, NoticeKind::Error, e.reason());
+        m_password->setFocus();
+        return;
     } catch (const PasswordStoreError&) {
-        if (!tellDataFolderProblem(m_ctx, this))
+        if (inDatabase || !tellDataFolderProblem(m_ctx, this))
             m_ctx.dialogs->message(this, kReadError);
         return;
     }
     m_memory->setText(stored);
     if (PasswordStore::normalised(m_password->text()) == stored) {
-        // A fleet in a database is entered only once the server answers, never the folder instead.
-        if (!m_ctx.database.isEmpty()) {
-            try {
-                m_ctx.stores();
-            } catch (const StorageError& e) {
-                m_ctx.dialogs->notice(this, NoticeKind::Error, e.reason());
-                m_password->setFocus();
-                return;
-            }
-        }
         goTo(QStringLiteral("frmAvvio"));
         emit accepted();
         return;
     }
     // A folder the program cannot use has no store to match: the password is not to blame.
-    if (tellDataFolderProblem(m_ctx, this)) {
+    if (!inDatabase && tellDataFolderProblem(m_ctx, this)) {
         m_password->setFocus();
         return;
     }

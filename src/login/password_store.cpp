@@ -4,21 +4,18 @@
 #include "login/scrambler.h"
 #include "records/cp1252.h"
 #include "records/text_rules.h"
-#include "records/whole_file_save.h"
-
-#include <QFile>
-#include <QFileInfo>
+#include "storage/data_files.h"
+#include "storage/record_store.h"
+#include "storage/whole_file_store.h"
 
 namespace {
 
 const QString kSection = QStringLiteral("Accesso");
 const QString kKey = QStringLiteral("Valore");
-// A store holds a few dozen bytes; anything far larger is not one.
-constexpr qint64 kMaxStoreSize = 64 * 1024;
 
 } // namespace
 
-PasswordStore::PasswordStore(const QString& programDir) : m_path(programDir + QLatin1String(kFileName)) {}
+PasswordStore::PasswordStore(WholeFileStore& store) : m_store(store) {}
 
 QString PasswordStore::normalised(const QString& typed) {
     return text::trimmed(text::upperAZ(typed));
@@ -29,19 +26,13 @@ QString PasswordStore::unstorableCharacter(const QString& typed) {
 }
 
 QString PasswordStore::readText() const {
-    const QFileInfo info(m_path);
-    if (!info.exists() && !info.isSymLink())
-        return QString();
-    // Only a regular file is read: a pipe in its place would block the program.
-    if (!info.isFile())
-        throw PasswordStoreError("store is not a file");
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
+    try {
+        return cp1252::decode(m_store.read(data_files::kPasswordStoreMaxSize).value_or(QByteArray()));
+    } catch (const StorageError&) {
+        throw;
+    } catch (const RecordFileError&) {
         throw PasswordStoreError("store cannot be read");
-    const QByteArray bytes = file.read(kMaxStoreSize + 1);
-    if (file.error() != QFileDevice::NoError || bytes.size() > kMaxStoreSize)
-        throw PasswordStoreError("store cannot be read");
-    return cp1252::decode(bytes);
+    }
 }
 
 QString PasswordStore::storedPassword() const {
@@ -54,6 +45,11 @@ QString PasswordStore::storedPassword() const {
 
 void PasswordStore::setPassword(const QString& password) {
     const QString text = ini_text::withValue(readText(), kSection, kKey, scrambler::scramble(normalised(password)));
-    if (!saveWholeFile(m_path, cp1252::encode(text)))
+    try {
+        m_store.write(cp1252::encode(text));
+    } catch (const StorageError&) {
+        throw;
+    } catch (const RecordFileError&) {
         throw PasswordStoreError("store cannot be written");
+    }
 }

@@ -1,5 +1,6 @@
 #include "storage/copy_data.h"
 
+#include "storage/data_files.h"
 #include "storage/file_storage.h"
 #include "storage/pg_field_text.h"
 #include "storage/pg_schema.h"
@@ -96,6 +97,17 @@ int copyBlobs(BlobStore& from, BlobStore& to, const QString& what) {
     return static_cast<int>(names.size());
 }
 
+// The password store goes with the fleet, so every copy on the target opens with the same password.
+bool copyPasswordStore(Storage& from, Storage& to) {
+    const std::optional<QByteArray> bytes = from.passwordStore().read(data_files::kPasswordStoreMaxSize);
+    if (!bytes)
+        return false;
+    to.passwordStore().write(*bytes);
+    if (to.passwordStore().read(data_files::kPasswordStoreMaxSize) != bytes)
+        refuse(QStringLiteral("la password di accesso copiata non corrisponde all'originale"));
+    return true;
+}
+
 Totals copyAll(Storage& from, Storage& to, const std::function<void()>& afterStore) {
     Totals totals;
     const auto step = [&] {
@@ -126,6 +138,9 @@ Totals copyAll(Storage& from, Storage& to, const std::function<void()>& afterSto
     step();
     totals.documents = copyBlobs(from.documents(), to.documents(), QStringLiteral("i documenti allegati"));
     step();
+    totals.passwordStore = copyPasswordStore(from, to);
+    if (totals.passwordStore)
+        step();
     return totals;
 }
 
@@ -146,6 +161,9 @@ Totals copyIntoDatabase(Storage& from, const QString& to, const std::function<vo
     if (!databaseEmpty(target))
         refuse(QStringLiteral("il database %1 contiene già dati: la copia va fatta in un database vuoto")
                    .arg(target.describe()));
+    // A password store alone is no data (the program gives one to a database it opens): the
+    // source's takes its place, or none when the source has none, as a new folder would.
+    target.connection().exec(QByteArray("DELETE FROM ") + pg_schema::kWholeFiles);
     const Totals totals = copyAll(from, target, afterStore);
     transaction.commit();
     return totals;
@@ -200,14 +218,15 @@ int runCommand(const QString& from, const QString& to, QTextStream& out, QTextSt
     try {
         const Totals t = copy(from, to);
         out << QStringLiteral("Copiati: schede dei veicoli %1, costi %2 (anni %3), altri archivi %6 (%7 schede), "
-                              "foto %4, documenti allegati %5; conteggi e somme di controllo corrispondono.\n")
+                              "foto %4, documenti allegati %5%8; conteggi e somme di controllo corrispondono.\n")
                    .arg(t.vehicles)
                    .arg(t.costEntries)
                    .arg(t.costYears)
                    .arg(t.photos)
                    .arg(t.documents)
                    .arg(t.otherFiles)
-                   .arg(t.otherRecords);
+                   .arg(t.otherRecords)
+                   .arg(t.passwordStore ? QStringLiteral(", password di accesso") : QString());
         return 0;
     } catch (const StorageError& e) {
         err << QStringLiteral("vestrano: copia non eseguita (la destinazione è rimasta com'era): %1\n").arg(e.reason());

@@ -20,6 +20,7 @@ struct Totals {
     int documents = 0;
     int otherFiles = 0; // the record files later features add (readings, plans, fuel ...)
     qint64 otherRecords = 0;
+    bool passwordStore = false; // the source had one, and the target has it now
 };
 
 // Throws StorageError (in Italian) when refused or failed; the target is then as it was.

@@ -11,6 +11,8 @@ namespace data_files {
 
 inline constexpr const char* kVehicleFileName = "Parco_Automezzi.pro";
 inline constexpr const char* kPasswordStoreName = "unins000.dll";
+// A password store holds a few dozen bytes; anything far larger is not one.
+inline constexpr qint64 kPasswordStoreMaxSize = 64 * 1024;
 inline constexpr const char* kPhotoFolder = "Autoparco";
 inline constexpr const char* kAttachmentFolder = "Documenti_Allegati";
 inline constexpr const char* kBackupFolder = "Backup";

@@ -74,9 +74,64 @@ QStringList FolderBlobStore::list() {
     return QDir(m_folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
+std::optional<QByteArray> FolderWholeFile::read(qint64 maxBytes) {
+    const QFileInfo info(m_path);
+    if (!info.exists() && !info.isSymLink())
+        return std::nullopt;
+    // Only a regular file is read: a pipe in its place would block the program.
+    if (!info.isFile())
+        throw RecordFileError("not a regular file");
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw RecordFileError("cannot be read");
+    QByteArray bytes = file.read(maxBytes + 1);
+    if (file.error() != QFileDevice::NoError || bytes.size() > maxBytes)
+        throw RecordFileError("cannot be read");
+    return bytes;
+}
+
+void FolderWholeFile::write(const QByteArray& content) {
+    if (!saveWholeFile(m_path, content))
+        throw RecordFileError("cannot be written");
+}
+
+bool FolderWholeFile::seed(const QByteArray& content) {
+    const QFileInfo info(m_path);
+    if (info.exists() || info.isSymLink())
+        return false;
+    write(content);
+    return true;
+}
+
 FileStorage::FileStorage(const QString& dataDir)
     : m_dataDir(dataDir), m_photos(dataDir + QLatin1String(data_files::kPhotoFolder)),
-      m_documents(dataDir + QLatin1String(data_files::kAttachmentFolder)) {}
+      m_documents(dataDir + QLatin1String(data_files::kAttachmentFolder)),
+      m_passwords(dataDir + QLatin1String(data_files::kPasswordStoreName)) {}
+
+QByteArray FileStorage::changeMark() {
+    const QDir dir(m_dataDir);
+    const auto stamp = [](const QFileInfo& info) {
+        return QStringLiteral("%1 %2 %3")
+            .arg(info.fileName())
+            .arg(info.exists() ? info.size() : -1)
+            .arg(info.exists() ? info.lastModified().toMSecsSinceEpoch() : 0);
+    };
+    QStringList state;
+    const QFileInfoList top = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const data_files::FileKind& kind : data_files::all()) {
+        if (!kind.backedUp)
+            continue;
+        if (!kind.folder.isEmpty()) {
+            state.append(stamp(QFileInfo(dir.filePath(kind.folder))));
+            continue;
+        }
+        const QRegularExpression pattern(QRegularExpression::anchoredPattern(kind.pattern));
+        for (const QFileInfo& info : top)
+            if (pattern.match(info.fileName()).hasMatch())
+                state.append(stamp(info));
+    }
+    return state.join(u'\n').toUtf8();
+}
 
 QString FileStorage::vehiclesPath(const QString& dataDir) {
     return dataDir + QLatin1String(data_files::kVehicleFileName);

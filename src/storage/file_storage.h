@@ -56,6 +56,19 @@ private:
     QString m_folder;
 };
 
+// A file at the top of the data folder, read and replaced whole through the save routine.
+class FolderWholeFile final : public WholeFileStore {
+public:
+    explicit FolderWholeFile(const QString& path) : m_path(path) {}
+
+    std::optional<QByteArray> read(qint64 maxBytes) override;
+    void write(const QByteArray& content) override;
+    bool seed(const QByteArray& content) override;
+
+private:
+    QString m_path;
+};
+
 // A data folder: the specified record files in it, photos and documents in their folders.
 class FileStorage final : public Storage {
 public:
@@ -77,9 +90,16 @@ public:
     BlobStore& photos() override { return m_photos; }
     BlobStore& documents() override { return m_documents; }
     QString describe() const override { return m_dataDir; }
+    WholeFileStore& passwordStore() override { return m_passwords; }
+    // The length and time of each file the folder keeps at its top, and the time of the photo and
+    // attachment folders (their files are only ever replaced whole, through a new name, which
+    // touches the folder): it changes whenever something is saved.
+    QByteArray changeMark() override;
+    bool changedSince(const QByteArray& mark) override { return changeMark() != mark; }
 
 private:
     QString m_dataDir;
     FolderBlobStore m_photos;
     FolderBlobStore m_documents;
+    FolderWholeFile m_passwords;
 };

@@ -57,6 +57,24 @@ QByteArray stepTwo(PgConnection& connection) {
     return sql;
 }
 
+// The password store joins the fleet's data, and the whole-file tables are stamped like the record
+// tables: a copy tells whether anything at all was saved since a moment (the backup after changes)
+// from the rows its snapshot did not see, and costs are searched by stamp across the years.
+QByteArray stepThree() {
+    QByteArray sql = QByteArray("CREATE TABLE IF NOT EXISTS ") + kWholeFiles +
+                     " (nome text PRIMARY KEY, dati bytea NOT NULL, versione bigint NOT NULL DEFAULT 1);\n";
+    for (const QByteArray& table : {QByteArray(kPhotos), QByteArray(kDocuments), QByteArray(kWholeFiles)})
+        sql += "ALTER TABLE " + table + " ADD COLUMN IF NOT EXISTS cambio bigint NOT NULL DEFAULT 0;\n" +
+               "CREATE INDEX IF NOT EXISTS " + table + "_cambio ON " + table + " (cambio);\n" +
+               "DROP TRIGGER IF EXISTS cambio ON " + table + ";\n" +
+               "CREATE TRIGGER cambio BEFORE INSERT OR UPDATE ON " + table +
+               " FOR EACH ROW EXECUTE FUNCTION vestrano_cambio();\n" + "DROP TRIGGER IF EXISTS rimozione ON " + table +
+               ";\n" + "CREATE TRIGGER rimozione AFTER DELETE OR TRUNCATE OR UPDATE OF nome ON " + table +
+               " FOR EACH STATEMENT EXECUTE FUNCTION vestrano_rimozione();\n";
+    sql += QByteArray("CREATE INDEX IF NOT EXISTS ") + kCosts + "_cambio_anni ON " + kCosts + " (cambio);\n";
+    return sql;
+}
+
 } // namespace
 
 QByteArray columnName(const char* field) {
@@ -103,7 +121,7 @@ void ensureRecordTable(PgConnection& connection, const QByteArray& table, const 
 void upgrade(PgConnection& connection) {
     // Each step takes the database from the version before it to its own.
     using Step = std::function<QByteArray()>;
-    const Step steps[] = {stepOne, [&] { return stepTwo(connection); }};
+    const Step steps[] = {stepOne, [&] { return stepTwo(connection); }, stepThree};
     static_assert(std::size(steps) == kVersion);
     for (;;) {
         PgConnection::Transaction transaction(connection);

@@ -12,13 +12,15 @@ class PgConnection;
 // row ("cambio"), photos and documents as bytea.
 namespace pg_schema {
 
-inline constexpr int kVersion = 2;
+inline constexpr int kVersion = 3;
 inline constexpr const char* kVehicles = "veicoli";
 inline constexpr const char* kCosts = "costi"; // all years, told apart by "registro"
 inline constexpr const char* kPhotos = "foto";
 inline constexpr const char* kDocuments = "documenti";
 // Which stores exist (a cost year may exist and be empty, as its file may).
 inline constexpr const char* kStores = "archivi";
+// The password store, as the bytes of the data folder's file, by that file's name.
+inline constexpr const char* kWholeFiles = "accesso";
 // How many statements removed or renumbered rows of each record table.
 inline constexpr const char* kRemovals = "rimozioni";
 

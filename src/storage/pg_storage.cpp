@@ -1,5 +1,6 @@
 #include "storage/pg_storage.h"
 
+#include "storage/data_files.h"
 #include "storage/pg_field_text.h"
 #include "storage/pg_schema.h"
 #include "storage/record_layouts.h"
@@ -410,10 +411,79 @@ QStringList PgBlobStore::list() {
     return names;
 }
 
+std::optional<QByteArray> PgWholeFile::read(qint64 maxBytes) {
+    const PgResult result = m_connection->exec(
+        QByteArray("SELECT octet_length(dati), CASE WHEN octet_length(dati) <= $2::bigint THEN encode(dati, 'base64') "
+                   "END FROM ") +
+            pg_schema::kWholeFiles + " WHERE nome = $1",
+        {m_name, number(maxBytes)});
+    if (result.rows() != 1)
+        return std::nullopt;
+    if (result.isNull(0, 1))
+        throw RecordFileError("larger than a store can be");
+    return QByteArray::fromBase64(result.value(0, 1));
+}
+
+void PgWholeFile::write(const QByteArray& content) {
+    // One statement: another copy reads the old content or the new one, and of two copies writing
+    // at once the later one's content stands whole.
+    m_connection->exec(QByteArray("INSERT INTO ") + pg_schema::kWholeFiles +
+                           " (nome, dati) VALUES ($1, decode($2, 'base64')) ON CONFLICT (nome) DO UPDATE SET dati = "
+                           "excluded.dati, versione = " +
+                           pg_schema::kWholeFiles + ".versione + 1",
+                       {m_name, content.toBase64()});
+}
+
+bool PgWholeFile::seed(const QByteArray& content) {
+    return m_connection
+               ->exec(QByteArray("INSERT INTO ") + pg_schema::kWholeFiles +
+                          " (nome, dati) VALUES ($1, decode($2, 'base64')) ON CONFLICT (nome) DO NOTHING RETURNING 1",
+                      {m_name, content.toBase64()})
+               .rows() == 1;
+}
+
 PgStorage::PgStorage(const QString& url)
     : m_connection(std::make_shared<PgConnection>(url)), m_photos(m_connection, pg_schema::kPhotos),
-      m_documents(m_connection, pg_schema::kDocuments), m_caches(std::make_shared<PgRecordCaches>()) {
+      m_documents(m_connection, pg_schema::kDocuments), m_caches(std::make_shared<PgRecordCaches>()),
+      m_passwords(m_connection, data_files::kPasswordStoreName) {
     pg_schema::upgrade(*m_connection);
+}
+
+namespace {
+
+// What a mark counts besides its snapshot, read in the same statement as it.
+const QByteArray kMarkCounts = QByteArray("(SELECT coalesce(sum(volte), 0) FROM ") + pg_schema::kRemovals +
+                               ")::text || ' ' || (SELECT count(*) FROM " + pg_schema::kStores + ")::text";
+
+} // namespace
+
+QByteArray PgStorage::changeMark() {
+    const PgResult result = m_connection->exec("SELECT pg_current_snapshot()::text || ' ' || "
+                                               "pg_snapshot_xmin(pg_current_snapshot())::text || ' ' || " +
+                                               kMarkCounts);
+    return result.value(0, 0);
+}
+
+bool PgStorage::changedSince(const QByteArray& mark) {
+    const QList<QByteArray> parts = mark.split(' ');
+    bool numeric = false;
+    if (parts.size() == 4)
+        parts[1].toLongLong(&numeric);
+    if (!numeric)
+        return true;
+    // Every table whose rows carry the transaction that last wrote them: records, photos,
+    // documents, the password store, and whatever a later version adds.
+    const PgResult tables = m_connection->exec(
+        "SELECT c.relname FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid WHERE c.relnamespace = "
+        "(SELECT oid FROM pg_namespace WHERE nspname = current_schema()) AND c.relkind = 'r' AND a.attname = "
+        "'cambio' AND NOT a.attisdropped");
+    QByteArray sql = "SELECT " + kMarkCounts;
+    for (int i = 0; i < tables.rows(); ++i)
+        sql += QByteArray(i ? " OR " : ", ") + "EXISTS (SELECT 1 FROM \"" + tables.value(i, 0).replace('"', "\"\"") +
+               "\" WHERE cambio >= $2::bigint AND NOT pg_visible_in_snapshot(cambio::text::xid8, $1::pg_snapshot))";
+    const PgResult now = m_connection->exec(sql, tables.rows() ? QList<QByteArray>{parts[0], parts[1]}
+                                                               : QList<QByteArray>{});
+    return now.value(0, 0) != parts[2] + ' ' + parts[3] || (tables.rows() > 0 && now.value(0, 1) == "t");
 }
 
 std::unique_ptr<RecordStore> PgStorage::openStore(const QByteArray& table, const RecordLayout& layout,

@@ -72,6 +72,21 @@ private:
     QByteArray m_table;
 };
 
+// A whole file of the data folder (the password store) as a bytea row, by that file's name.
+class PgWholeFile final : public WholeFileStore {
+public:
+    PgWholeFile(std::shared_ptr<PgConnection> connection, QByteArray name)
+        : m_connection(std::move(connection)), m_name(std::move(name)) {}
+
+    std::optional<QByteArray> read(qint64 maxBytes) override;
+    void write(const QByteArray& content) override;
+    bool seed(const QByteArray& content) override;
+
+private:
+    std::shared_ptr<PgConnection> m_connection;
+    QByteArray m_name;
+};
+
 // A fleet kept in a PostgreSQL database (several sites, many users, reports in SQL). Opening it
 // connects and brings the schema up to date; throws PgError when that cannot be done.
 class PgStorage final : public Storage {
@@ -88,6 +103,11 @@ public:
     BlobStore& photos() override { return m_photos; }
     BlobStore& documents() override { return m_documents; }
     QString describe() const override { return m_connection->describe(); }
+    WholeFileStore& passwordStore() override { return m_passwords; }
+    // The moment's snapshot, with the count of removals and of stores: what it did not see, a
+    // store made or rows removed since, is a change.
+    QByteArray changeMark() override;
+    bool changedSince(const QByteArray& mark) override;
 
     PgConnection& connection() { return *m_connection; }
 
@@ -99,4 +119,5 @@ private:
     PgBlobStore m_photos;
     PgBlobStore m_documents;
     std::shared_ptr<PgRecordCaches> m_caches;
+    PgWholeFile m_passwords;
 };

@@ -2,6 +2,7 @@
 
 #include "storage/blob_store.h"
 #include "storage/record_store.h"
+#include "storage/whole_file_store.h"
 
 #include <QList>
 #include <QString>
@@ -36,4 +37,11 @@ public:
     virtual BlobStore& documents() = 0;
     // The folder's path or the database's address without a password, for messages.
     virtual QString describe() const = 0;
+
+    // The password store: one for the whole fleet, wherever its copies run.
+    virtual WholeFileStore& passwordStore() = 0;
+    // A mark of everything saved so far; changedSince() tells whether anything was saved after
+    // it was taken (the backup after changes). A mark it cannot read counts as a change.
+    virtual QByteArray changeMark() = 0;
+    virtual bool changedSince(const QByteArray& mark) = 0;
 };

@@ -8,6 +8,7 @@
 #include "backup/backup_folder.h"
 #include "backup/backup_job.h"
 #include "backup/backup_runner.h"
+#include "backup/backup_summary.h"
 #include "backup/database_backup.h"
 #include "backup/restore_job.h"
 #include "program/program.h"
@@ -38,10 +39,10 @@ QMap<QString, QByteArray> databaseAsFiles(const QString& url, const QString& scr
     return fleet_fixture::filesUnder(folder);
 }
 
-// The files a backup holds from a folder with a password store, the folder's own left out.
-QMap<QString, QByteArray> withoutPasswords(QMap<QString, QByteArray> files) {
-    files.remove(QStringLiteral("unins000.dll"));
-    return files;
+void login(AppHarness& app) {
+    auto* field = app.control<QLineEdit>(QStringLiteral("frmPassword"), QStringLiteral("txtPassword"));
+    AppHarness::type(field, QStringLiteral("bicchierelungo"));
+    AppHarness::press(field, Qt::Key_Return);
 }
 
 } // namespace
@@ -56,7 +57,7 @@ private slots:
     void init() { m_dir = std::make_unique<QTemporaryDir>(); }
 
     // A fleet moved into a database and backed up from there comes back into a folder byte for
-    // byte: the archive is the one a folder's backup would be.
+    // byte, its password store with it: the archive is the one a folder's backup would be.
     void databaseBackup_restoresIntoAFolderAsTheOriginal() {
         VESTRANO_REQUIRE_POSTGRES();
         const QString original = path(QStringLiteral("originale"));
@@ -65,7 +66,6 @@ private slots:
         copy_data::copy(original, url);
         const QString local = path(QStringLiteral("locale"));
         QDir().mkpath(local);
-        QFile::copy(original + QStringLiteral("unins000.dll"), local + QStringLiteral("unins000.dll"));
 
         const Outcome backup = takeDatabaseBackup(local, url, kNow);
         QVERIFY2(backup.ok, qPrintable(backup.error));
@@ -78,8 +78,8 @@ private slots:
         QCOMPARE(fleet_fixture::filesUnder(restored), fleet_fixture::filesUnder(original));
     }
 
-    // And the other way: a folder's backup fills a database that held something else, and the
-    // password store comes back into the data folder.
+    // And the other way: a folder's backup fills a database that held something else, the
+    // password store with the rest; the data folder is left alone.
     void folderBackup_restoresIntoADatabase() {
         VESTRANO_REQUIRE_POSTGRES();
         const QString original = path(QStringLiteral("originale"));
@@ -99,10 +99,8 @@ private slots:
         QTextStream o(&out), e(&err);
         QVERIFY2(runRestoreCommand(local, backup.path, kNow.addSecs(60), o, e, url) == 0, qPrintable(err));
         QVERIFY2(err.isEmpty(), qPrintable(err));
-        QCOMPARE(databaseAsFiles(url, m_dir->path()), withoutPasswords(fleet_fixture::filesUnder(original)));
-        QFile passwords(local + QStringLiteral("unins000.dll"));
-        QVERIFY(passwords.open(QIODevice::ReadOnly));
-        QCOMPARE(passwords.readAll(), QByteArray("[Accesso]\r\nValore=54FD055F4243285080D67FE73419\r\n"));
+        QCOMPARE(databaseAsFiles(url, m_dir->path()), fleet_fixture::filesUnder(original));
+        QVERIFY(!QFile::exists(local + QStringLiteral("unins000.dll")));
         // What the database held before is kept in a backup of its own.
         QVERIFY2(out.contains(QStringLiteral("Backup")), qPrintable(out));
     }
@@ -201,6 +199,80 @@ private slots:
         QVERIFY2(app.dialogs().prompts().at(1).text.startsWith(QStringLiteral("Ripristino completato.")),
                  qPrintable(app.dialogs().prompts().at(1).text));
         QCOMPARE(databaseAsFiles(url, m_dir->path()), fleet_fixture::filesUnder(original));
+        QVERIFY(!QFile::exists(app.path(QStringLiteral("Parco_Automezzi.pro"))));
+    }
+
+    // A restore into a database puts back the archive's password store, or leaves none when the
+    // archive has none, as it does in a folder; the store the database had goes into the backup
+    // taken before.
+    void restore_putsTheArchivesPasswordStoreIntoTheDatabase_data() {
+        QTest::addColumn<bool>("archiveHasOne");
+        QTest::newRow("archive with a password store") << true;
+        QTest::newRow("archive without one") << false;
+    }
+    void restore_putsTheArchivesPasswordStoreIntoTheDatabase() {
+        QFETCH(bool, archiveHasOne);
+        VESTRANO_REQUIRE_POSTGRES();
+        const QString original = path(QStringLiteral("originale"));
+        fleet_fixture::write(original, archiveHasOne);
+        const Outcome backup = takeBackup(original, kNow);
+        QVERIFY2(backup.ok, qPrintable(backup.error));
+        const QString url = ThrowAwayPostgres::instance().freshDatabase();
+        const QByteArray changed("[Accesso]\r\nValore=5755\r\n");
+        PgStorage(url).passwordStore().write(changed);
+        const QString local = path(QStringLiteral("locale"));
+        QDir().mkpath(local);
+
+        const Outcome restore = restoreIntoDatabase(local, url, backup.path, kNow.addSecs(60));
+        QVERIFY2(restore.ok, qPrintable(restore.error));
+        QCOMPARE(databaseAsFiles(url, m_dir->path()), fleet_fixture::filesUnder(original));
+        const QString before = path(QStringLiteral("prima"));
+        QDir().mkpath(before);
+        QVERIFY(restoreBackup(before, restore.path, kNow.addSecs(120)).ok);
+        QCOMPARE(fleet_fixture::filesUnder(before).keys(), QStringList{QStringLiteral("unins000.dll")});
+        QFile kept(before + QStringLiteral("unins000.dll"));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), changed);
+    }
+
+    // Saved work on a database gets its backup as on a folder: after a change any copy saved, not
+    // when nothing changed, and at closing.
+    void automaticBackup_followsTheDatabasesChanges_data() {
+        QTest::addColumn<bool>("change");
+        QTest::newRow("a card saved by another copy") << true;
+        QTest::newRow("nothing saved") << false;
+    }
+    void automaticBackup_followsTheDatabasesChanges() {
+        QFETCH(bool, change);
+        VESTRANO_REQUIRE_POSTGRES();
+        const QString original = path(QStringLiteral("originale"));
+        fleet_fixture::write(original);
+        const QString url = ThrowAwayPostgres::instance().freshDatabase();
+        copy_data::copy(original, url);
+
+        AppHarness app;
+        app.clock().set(kNow);
+        app.context().useDatabase(url);
+        app.start();
+        BackupRunner& runner = app.program().backups();
+        login(app);
+        runner.waitForEnd(); // the first backup of the day
+        QCOMPARE(listIn(app.dir()).size(), 1);
+        if (change)
+            PgStorage(url).vehicles()->append(QByteArray(3370, 'n'));
+        app.clock().set(kNow.addSecs(5 * 3600));
+
+        QCOMPARE(runner.checkWhileOpen(), change);
+        runner.waitForEnd();
+        QCOMPARE(listIn(app.dir()).size(), change ? 2 : 1);
+        QCOMPARE(summarise(listIn(app.dir()).constFirst()).cards, change ? 31 : 30);
+        QVERIFY(!runner.checkWhileOpen());
+
+        PgStorage(url).photos().write(QStringLiteral("Scheda_Veicolo_2.jpg"), "jpeg");
+        app.clock().set(kNow.addSecs(5 * 3600 + 60));
+        runner.atClose();
+        QCOMPARE(listIn(app.dir()).size(), change ? 3 : 2);
+        QCOMPARE(app.dialogs().texts(), QStringList());
         QVERIFY(!QFile::exists(app.path(QStringLiteral("Parco_Automezzi.pro"))));
     }
 

@@ -37,6 +37,9 @@ public:
     BlobStore& photos() override { return m_files.photos(); }
     BlobStore& documents() override { return m_files.documents(); }
     QString describe() const override { return m_files.describe(); }
+    WholeFileStore& passwordStore() override { return m_files.passwordStore(); }
+    QByteArray changeMark() override { return m_files.changeMark(); }
+    bool changedSince(const QByteArray& mark) override { return m_files.changedSince(mark); }
 
 private:
     FileStorage m_files;

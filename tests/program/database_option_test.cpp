@@ -3,6 +3,7 @@
 #include "support/test_registry.h"
 #include "support/throwaway_postgres.h"
 
+#include "login/password_store.h"
 #include "program/command_line.h"
 #include "storage/pg_storage.h"
 
@@ -96,6 +97,22 @@ private slots:
                  qPrintable(run.out + run.err));
         // The folder was never used for the fleet's records.
         QVERIFY(!QFile::exists(data + QStringLiteral("/Parco_Automezzi.pro")));
+    }
+
+    // The program run on a new database gives it the delivered password; a change another copy
+    // makes there is the password of the next start.
+    void thePasswordIsTheDatabases_fromTheFirstStartOn() {
+        VESTRANO_REQUIRE_POSTGRES();
+        QTemporaryDir data;
+        const QString url = ThrowAwayPostgres::instance().freshDatabase();
+        const QStringList start{QStringLiteral("--data-dir"), data.path(), QStringLiteral("--database"), url,
+                                QStringLiteral("--check-login")};
+        Run run = runProgram(start + QStringList{QStringLiteral("bicchierelungo")});
+        QVERIFY2(run.code == command_line::kDone, qPrintable(run.out + run.err));
+
+        PasswordStore(PgStorage(url).passwordStore()).setPassword(QStringLiteral("filiale"));
+        run = runProgram(start + QStringList{QStringLiteral("Filiale")});
+        QVERIFY2(run.code == command_line::kDone, qPrintable(run.out + run.err));
     }
 
     void copyDataMovesAFolderIntoADatabase() {

@@ -94,6 +94,33 @@ private slots:
         QCOMPARE(filesUnder(back), before);
     }
 
+    // The password store moves with the fleet, either way, byte for byte. A database holding only
+    // the one a copy gave it at its first connection still counts as empty: the folder's takes its
+    // place, or none stays when the folder has none.
+    void thePasswordStoreMovesWithTheFleet_data() {
+        QTest::addColumn<bool>("folderHasOne");
+        QTest::newRow("folder with a password store") << true;
+        QTest::newRow("folder without one") << false;
+    }
+    void thePasswordStoreMovesWithTheFleet() {
+        QFETCH(bool, folderHasOne);
+        VESTRANO_REQUIRE_POSTGRES();
+        const QString source = m_dir.filePath(QStringLiteral("origine"));
+        fleet_fixture::write(source, folderHasOne);
+        const QString url = ThrowAwayPostgres::instance().freshDatabase();
+        QVERIFY(PgStorage(url).passwordStore().seed("[Accesso]\r\nValore=57\r\n"));
+
+        QCOMPARE(copy_data::copy(source, url).passwordStore, folderHasOne);
+        const std::optional<QByteArray> inDatabase = PgStorage(url).passwordStore().read(1024);
+        QCOMPARE(inDatabase.has_value(), folderHasOne);
+        if (folderHasOne)
+            QCOMPARE(*inDatabase, QByteArray("[Accesso]\r\nValore=54FD055F4243285080D67FE73419\r\n"));
+
+        const QString back = m_dir.filePath(QStringLiteral("ritorno"));
+        QCOMPARE(copy_data::copy(url, back).passwordStore, folderHasOne);
+        QCOMPARE(filesUnder(back), filesUnder(source));
+    }
+
     void aTargetWithDataIsRefused() {
         VESTRANO_REQUIRE_POSTGRES();
         const QString source = m_dir.filePath(QStringLiteral("origine"));

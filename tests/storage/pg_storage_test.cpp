@@ -148,7 +148,11 @@ private slots:
         QCOMPARE(platesByScan(storage), QStringList{"1 AA000AA"});
         PgStorage(m_url).vehicles()->update(1, card(QStringLiteral("BB111BB")));
         QCOMPARE(platesByScan(storage), QStringList{"1 BB111BB"});
-        QCOMPARE(storage.connection().exec("SELECT count(*) FROM pg_trigger WHERE tgname = 'cambio'").number(0, 0), 3);
+        QCOMPARE(storage.connection()
+                     .exec("SELECT count(*) FROM pg_trigger WHERE tgname = 'cambio' AND tgrelid::regclass::text IN "
+                           "('veicoli', 'costi', 'file_rifornimenti_dat')")
+                     .number(0, 0),
+                 3);
     }
 
     // The other copy's save raises the row's version; the first copy's check sees the change.
