@@ -128,7 +128,10 @@ QString text(Topic topic) {
             "del database non si scrive nell'indirizzo e il programma non la conserva: si tiene nel file .pgpass "
             "dell'utente, nella variabile PGPASSWORD o in un file di servizio, come per gli altri programmi "
             "PostgreSQL. La password di accesso al programma resta invece nella cartella dei dati di ogni "
-            "postazione.",
+            "postazione. Con un database funzionano anche i comandi per le operazioni pianificate (--backup, "
+            "--restore, --export-xlsx, --import, --export-calendar, --due e --notify), che si scrivono come per una "
+            "cartella aggiungendo --database e l'indirizzo; solo il fascicolo (--fascicolo) richiede per ora una "
+            "cartella.",
             "Per trasferire nel database i dati di una cartella si usa vestrano --copy-data CARTELLA INDIRIZZO: la "
             "cartella resta com'è, il database deve essere vuoto e riceve tutti i dati o nessuno, comprese letture "
             "dei chilometri, piani di manutenzione, interventi e rifornimenti; alla fine il programma confronta il "
