@@ -88,7 +88,7 @@ private slots:
         fixtures::writeFile(scratch.filePath(QStringLiteral("veicoli.csv")),
                             "Tipo;Marca;Modello;Targa\r\nAuto;Fiat;Panda;AB123CD\r\n");
         fixtures::writeFile(scratch.filePath(QStringLiteral("letture.csv")),
-                            "Targa;Data;Km\r\nZZ999ZZ;01/02/2026;1000\r\n");
+                            "Targa;Data;Km\r\nTGZZ999ZZ;01/02/2026;1000\r\n");
         const QString url = ThrowAwayPostgres::instance().freshDatabase();
         PgStorage(url).vehicles()->append(fixtures::vehicle(QStringLiteral("ZZ999ZZ")).encode());
         QStringList all{QStringLiteral("--data-dir"), data, QStringLiteral("--database"), url};
