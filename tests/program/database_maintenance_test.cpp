@@ -193,6 +193,31 @@ private slots:
         QCOMPARE(app.dialogs().texts().size(), 1);
     }
 
+    // Looking creates nothing in the database; an item another copy changed since it was read is
+    // not written over, and a removed one is gone from the plan.
+    void logs_createNothingByLooking_andKeepAnotherCopysChange() {
+        Storage& db = *m_database;
+        QVERIFY(MaintenancePlan(db).itemsOf(1).isEmpty());
+        QVERIFY(OdometerLog(db).readingsOf(1).isEmpty());
+        QVERIFY(ServiceLog(db).servicesOf(1).isEmpty());
+        QVERIFY(FuelLog(db).entriesOf(1).isEmpty());
+        QCOMPARE(m_database->connection().exec("SELECT 1 FROM archivi").rows(), 0);
+
+        MaintenancePlan plan(db);
+        MaintenanceItem item = oilChange(1, QDate(2026, 3, 1), 24000);
+        item.id = plan.add(item);
+        PgStorage otherCopy(m_url);
+        MaintenanceItem theirs = item;
+        theirs.everyKm = 20000;
+        QVERIFY(MaintenancePlan(otherCopy).update(theirs, item));
+        MaintenanceItem mine = item;
+        mine.everyKm = 10000;
+        QVERIFY(!plan.update(mine, item));
+        QCOMPARE(plan.itemsOf(1).value(0).everyKm, 20000);
+        QVERIFY(plan.remove(*plan.itemAt(item.id)));
+        QVERIFY(MaintenancePlan(otherCopy).itemsOf(1).isEmpty());
+    }
+
     // A fill-up saved on the fuel screen goes to the database with its odometer reading.
     void fillUp_isSavedInTheDatabase() {
         Storage& db = *m_database;
