@@ -102,7 +102,7 @@ int main(int argc, char* argv[]) {
 
     std::size_t rows = 0;
     const double rules = medianMs(
-        runs, {}, [&] { rows = situation::collectAsRecorded(app.context().stores(), dir, today, false).items.size(); });
+        runs, {}, [&] { rows = situation::collectAsRecorded(app.context().stores(), today, false).items.size(); });
     report("rules: everything due and unpaid", rules, rows);
 
     app.startAtMainMenu();

@@ -55,7 +55,7 @@ std::optional<ReminderContents> fromRecords(AppContext& ctx, const QDate& today)
         return std::nullopt;
     }
     try {
-        QList<DueMaintenanceRow> rows = due_maintenance::collectDue(ctx.programDir, today);
+        QList<DueMaintenanceRow> rows = due_maintenance::collectDue(ctx.stores(), today);
         QHash<qint64, QString> vehicles;
         const std::unique_ptr<RecordStore> file = ctx.stores().vehicles(Storage::Open::Existing);
         const qint64 count = file->count();

@@ -32,7 +32,7 @@ void exportFromMenu(AppContext& ctx, QWidget* menu) {
     int events = 0;
     try {
         const deadlines::LeftOut retired = retiredIn(ctx.stores());
-        const QList<DueMaintenanceRow> maintenance = plannedMaintenance(ctx.programDir, ctx.clock->today(), retired);
+        const QList<DueMaintenanceRow> maintenance = plannedMaintenance(ctx.stores(), ctx.clock->today(), retired);
         const std::unique_ptr<RecordStore> vehicles = ctx.stores().vehicles();
         content = deadlineCalendar(*vehicles, maintenance, ctx.clock->now(), &events, retired);
         vehicles->close();
@@ -58,10 +58,17 @@ void exportFromMenu(AppContext& ctx, QWidget* menu) {
 
 int exportToFile(const QString& dataDir, const QString& target, const QDateTime& now, QString& message) {
     FileStorage storage(dataDir);
+    return exportToFile(storage, target, now, message);
+}
+
+int exportToFile(Storage& storage, const QString& target, const QDateTime& now, QString& message) {
     QList<DueMaintenanceRow> maintenance;
     try {
         if (!target.isEmpty())
-            maintenance = plannedMaintenance(dataDir, now.date(), retiredIn(storage));
+            maintenance = plannedMaintenance(storage, now.date(), retiredIn(storage));
+    } catch (const StorageError& e) {
+        message = QStringLiteral("vestrano: ") + e.reason();
+        return 1;
     } catch (const RecordFileError&) {
         message = QStringLiteral("vestrano: impossibile leggere l'archivio dei veicoli %1")
                       .arg(QDir::toNativeSeparators(storage.describeVehicles()));

@@ -19,6 +19,8 @@ void exportFromMenu(AppContext& ctx, QWidget* menu);
 // data folder as the program resolved it (trailing separator). Returns the exit code (0 done,
 // 1 failed, 2 no file named); `message` receives the line for standard error.
 int exportToFile(const QString& dataDir, const QString& target, const QDateTime& now, QString& message);
+// The same on the fleet in `storage` (a database).
+int exportToFile(Storage& storage, const QString& target, const QDateTime& now, QString& message);
 // The same from any storage, with the maintenance items to add; the vehicle records are only
 // read, and missing ones are an error.
 int exportToFile(Storage& storage, const QList<DueMaintenanceRow>& maintenance, const QString& target,

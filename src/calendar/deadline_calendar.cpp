@@ -70,12 +70,24 @@ std::vector<ics::Event> maintenanceEvents(const QList<DueMaintenanceRow>& rows) 
     return events;
 }
 
-QList<DueMaintenanceRow> plannedMaintenance(const QString& programDir, const QDate& today,
-                                            const deadlines::LeftOut& leftOut) {
+namespace {
+
+due_maintenance::Options everyItem(const deadlines::LeftOut& leftOut) {
     due_maintenance::Options options;
     options.everything = true;
     options.leftOut = leftOut;
-    return due_maintenance::collectDue(programDir, today, options);
+    return options;
+}
+
+} // namespace
+
+QList<DueMaintenanceRow> plannedMaintenance(Storage& storage, const QDate& today, const deadlines::LeftOut& leftOut) {
+    return due_maintenance::collectDue(storage, today, everyItem(leftOut));
+}
+
+QList<DueMaintenanceRow> plannedMaintenance(const QString& programDir, const QDate& today,
+                                            const deadlines::LeftOut& leftOut) {
+    return due_maintenance::collectDue(programDir, today, everyItem(leftOut));
 }
 
 QByteArray deadlineCalendar(RecordSource& vehicles, const QList<DueMaintenanceRow>& maintenance, const QDateTime& now,

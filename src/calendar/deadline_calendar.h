@@ -29,8 +29,10 @@ std::vector<ics::Event> deadlineEvents(RecordSource& vehicles, const deadlines::
 // item is done; an item that stands for a card deadline is the card's own event.
 std::vector<ics::Event> maintenanceEvents(const QList<DueMaintenanceRow>& rows);
 
-// Every plan item of the data folder with a known due date, read without creating any file.
+// Every plan item of the fleet with a known due date, read without creating any store.
 // Throws RecordFileError.
+QList<DueMaintenanceRow> plannedMaintenance(Storage& storage, const QDate& today,
+                                            const deadlines::LeftOut& leftOut = {});
 QList<DueMaintenanceRow> plannedMaintenance(const QString& programDir, const QDate& today,
                                             const deadlines::LeftOut& leftOut = {});
 

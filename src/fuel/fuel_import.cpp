@@ -5,10 +5,11 @@
 #include "fuel/fuel_log.h"
 #include "import/import_command.h"
 #include "maintenance/import_rows.h"
+#include "maintenance/maintenance_file.h"
 #include "maintenance/odometer_check.h"
 #include "maintenance/odometer_log.h"
 #include "records/text_rules.h"
-#include "storage/storage.h"
+#include "storage/file_storage.h"
 
 #include <QHash>
 #include <QTextStream>
@@ -37,6 +38,11 @@ bool sameReading(const OdometerReading& a, const OdometerReading& b) {
 } // namespace
 
 Check check(const csv::Table& table, const QString& dataDir) {
+    FileStorage storage(maintenance_file::withSeparator(dataDir));
+    return check(table, storage);
+}
+
+Check check(const csv::Table& table, Storage& storage) {
     Check out;
     import_rules::Check& rows = out.fillUps;
     const QString plateName = QStringLiteral("Targa");
@@ -57,8 +63,8 @@ Check check(const csv::Table& table, const QString& dataDir) {
     if (!rows.general.isEmpty())
         return out;
 
-    const Fleet fleet = readFleet(dataDir);
-    QHash<qint64, QList<OdometerReading>> known = OdometerLog(dataDir).all();
+    const Fleet fleet = readFleet(storage);
+    QHash<qint64, QList<OdometerReading>> known = OdometerLog(storage).all();
     for (const csv::Row& row : table.rows) {
         QStringList problems;
         FuelEntry entry;
@@ -124,15 +130,15 @@ Check check(const csv::Table& table, const QString& dataDir) {
     return out;
 }
 
-int run(const QString& dataDir, const QString& csvFile, QTextStream& out, QTextStream& errors) {
+int run(const QString& dataDir, const QString& csvFile, QTextStream& out, QTextStream& errors, Storage* storage) {
     if (csvFile.isEmpty()) {
         errors << import_command::usage() << Qt::endl;
         return import_command::Usage;
     }
     import_command::Kind kind;
     kind.companionRecords = std::make_shared<QList<QByteArray>>();
-    kind.check = [readings = kind.companionRecords](const csv::Table& table, const QString& dir) {
-        Check checked = check(table, dir);
+    kind.check = [readings = kind.companionRecords](const csv::Table& table, Storage& stores) {
+        Check checked = check(table, stores);
         *readings = std::move(checked.readings);
         return checked.fillUps;
     };
@@ -150,7 +156,7 @@ int run(const QString& dataDir, const QString& csvFile, QTextStream& out, QTextS
         return n == 1 ? QStringLiteral("Importato 1 rifornimento, con la sua lettura del contachilometri.")
                       : QStringLiteral("Importati %1 rifornimenti, con le loro letture del contachilometri.").arg(n);
     };
-    return import_command::runKind(dataDir, csvFile, kind, out, errors);
+    return import_command::runKind(dataDir, csvFile, kind, out, errors, storage);
 }
 
 } // namespace fuel_import

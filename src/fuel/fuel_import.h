@@ -8,6 +8,7 @@
 #include <QString>
 
 class QTextStream;
+class Storage;
 
 // Fill-ups from a CSV file, for scripts:
 //   vestrano --data-dir DIR --import rifornimenti FILE.csv   (columns Targa, Data, Km, Litri,
@@ -24,11 +25,14 @@ struct Check {
     QList<QByteArray> readings;
 };
 
-// Reads the vehicle file (the plates) and the odometer log. `dataDir` with its trailing separator.
+// Reads the cards (the plates) and the odometer log of `storage` or of the data folder `dataDir`.
 // Throws RecordFileError.
+Check check(const csv::Table& table, Storage& storage);
 Check check(const csv::Table& table, const QString& dataDir);
 
-// Exit 0 done, 1 failed (the reason on `errors`), 2 usage.
-int run(const QString& dataDir, const QString& csvFile, QTextStream& out, QTextStream& errors);
+// Exit 0 done, 1 failed (the reason on `errors`), 2 usage. With `storage` given (a database), the
+// rows are checked against it and go there instead of the data folder's files.
+int run(const QString& dataDir, const QString& csvFile, QTextStream& out, QTextStream& errors,
+        Storage* storage = nullptr);
 
 } // namespace fuel_import

@@ -23,6 +23,7 @@
 #include "ui/screen_sizes.h"
 #include "ui/shared_messages.h"
 #include "ui/status_hints.h"
+#include "ui/storage_failure.h"
 #include "ui/tool_frame.h"
 #include "vehicles/date_calendar_dialog.h"
 #include "vehicles/vehicle_record.h"
@@ -208,8 +209,9 @@ FuelScreen* FuelScreen::open(AppContext& ctx, QWidget* opener, qint64 cardId) {
         card = TSchedaVeicolo::decode(file->read(cardId));
         file->close();
     } catch (const RecordFileError& e) {
-        ctx.dialogs->notice(opener, NoticeKind::Error,
-                            shared_messages::accessFailureIn(ctx.programDir, e.systemError()));
+        ctx.dialogs->notice(
+            opener, NoticeKind::Error,
+            shared_messages::storageFailure(e, shared_messages::accessFailureIn(ctx.programDir, e.systemError())));
         return nullptr;
     }
     auto* screen = new FuelScreen(ctx, opener, cardId, card);
@@ -235,14 +237,15 @@ bool FuelScreen::eventFilter(QObject* watched, QEvent* event) {
 
 bool FuelScreen::reload() {
     try {
-        m_entries = fuel_consumption::inTravelOrder(FuelLog(m_ctx.programDir).entriesOf(m_cardId));
+        m_entries = fuel_consumption::inTravelOrder(FuelLog(m_ctx.stores()).entriesOf(m_cardId));
     } catch (const RecordFileError& e) {
-        m_ctx.dialogs->notice(this, NoticeKind::Error,
-                              shared_messages::accessFailureIn(m_ctx.programDir, e.systemError()));
+        m_ctx.dialogs->notice(
+            this, NoticeKind::Error,
+            shared_messages::storageFailure(e, shared_messages::accessFailureIn(m_ctx.programDir, e.systemError())));
         return false;
     }
     try {
-        m_readings = OdometerLog(m_ctx.programDir).readingsOf(m_cardId);
+        m_readings = OdometerLog(m_ctx.stores()).readingsOf(m_cardId);
     } catch (const RecordFileError&) {
         // Only for the warning line: the fill-ups themselves are checked all the same.
         m_readings.clear();
@@ -343,8 +346,9 @@ bool FuelScreen::write(const std::function<void()>& step) {
     try {
         return busy_files::writeOrAskRetry(*m_ctx.dialogs, this, step);
     } catch (const RecordFileError& e) {
-        m_ctx.dialogs->notice(this, NoticeKind::Error,
-                              shared_messages::accessFailureIn(m_ctx.programDir, e.systemError()));
+        m_ctx.dialogs->notice(
+            this, NoticeKind::Error,
+            shared_messages::storageFailure(e, shared_messages::accessFailureIn(m_ctx.programDir, e.systemError())));
         return false;
     }
 }
@@ -389,7 +393,7 @@ void FuelScreen::save() {
             costs->close();
         }))
         return;
-    if (!write([&] { entry.position = FuelLog(m_ctx.programDir).add(entry); })) {
+    if (!write([&] { entry.position = FuelLog(m_ctx.stores()).add(entry); })) {
         if (entry.inCosts)
             m_ctx.dialogs->notice(this, NoticeKind::Warning,
                                   QStringLiteral("La spesa è stata registrata nei costi del %1, ma il rifornimento "
@@ -399,7 +403,7 @@ void FuelScreen::save() {
         return;
     }
     // The fill-up is stored whatever happens to its reading; a failure is told.
-    write([&] { OdometerLog(m_ctx.programDir).add(readingOf(entry)); });
+    write([&] { OdometerLog(m_ctx.stores()).add(readingOf(entry)); });
 
     m_info->setText(entry.inCosts
                         ? QStringLiteral("Rifornimento del %1 registrato, anche nei costi del %2.")

@@ -131,7 +131,10 @@ QString text(Topic topic) {
             "tutte le postazioni: cambiata su una postazione, vale per tutte dall'accesso successivo. Un database "
             "che non ne ha una riceve, quando una postazione vi si collega, la password iniziale bicchierelungo, "
             "come una cartella nuova; se i dati vengono trasferiti da una cartella, arriva con loro la password di "
-            "quella cartella.",
+            "quella cartella. Con un database funzionano anche i comandi per le operazioni pianificate (--backup, "
+            "--restore, --export-xlsx, --import, --export-calendar, --due e --notify), che si scrivono come per una "
+            "cartella aggiungendo --database e l'indirizzo; solo il fascicolo (--fascicolo) richiede per ora una "
+            "cartella.",
             "Per trasferire nel database i dati di una cartella si usa vestrano --copy-data CARTELLA INDIRIZZO: la "
             "cartella resta com'è, il database deve essere vuoto e riceve tutti i dati o nessuno, comprese letture "
             "dei chilometri, piani di manutenzione, interventi, rifornimenti e la password di accesso; alla fine il "

@@ -46,9 +46,13 @@ int runKind(const QString& dataDir, const QString& csvFile, const Kind& kind, QT
     if (!table)
         return fail(errors,
                     QStringLiteral("il file %1 non si può importare. %2").arg(QDir::toNativeSeparators(csvFile), why));
+    FileStorage folder(dir);
+    Storage& stores = storage ? *storage : folder;
     import_rules::Check check;
     try {
-        check = kind.check(*table, dir);
+        check = kind.check(*table, stores);
+    } catch (const StorageError& e) {
+        return fail(errors, e.reason() + QStringLiteral(" Nessuna riga importata."));
     } catch (const RecordFileError&) {
         return fail(errors, import_writer::failureReason() + QStringLiteral(" Nessuna riga importata."));
     }
@@ -61,8 +65,6 @@ int runKind(const QString& dataDir, const QString& csvFile, const Kind& kind, QT
                                     .arg(check.rowProblems[i].join(QStringLiteral("; ")))
                                     .arg(check.rowsWithProblems));
 
-    FileStorage folder(dir);
-    Storage& stores = storage ? *storage : folder;
     qint64 first = 0;
     QString stored = QStringLiteral(" Nessuna riga importata.");
     try {
@@ -101,7 +103,7 @@ int run(const QString& dataDir, const QString& what, const QString& csvFile, QTe
     }
     const import_rules::Target& target = vehicles ? import_rules::vehicles() : import_rules::costs();
     Kind kind;
-    kind.check = [&](const csv::Table& table, const QString&) {
+    kind.check = [&](const csv::Table& table, Storage&) {
         const QString yearText = vehicles ? QString() : what;
         return import_rules::check(target, table, import_rules::mapByHeader(target, table.header), yearText);
     };

@@ -34,11 +34,11 @@ int run(const QString& dataDir, const QString& what, const QString& csvFile, QTe
         Storage* storage = nullptr);
 
 // The steps every scripted import shares, for a kind of record another feature checks: the data
-// folder and the file are read, `check` makes the rows into records (`dataDir` with its trailing
-// separator), and only when no row has a problem are they all appended to `store` (all or
-// none, even when the program is killed). `done` says on `out` how many were added.
+// folder and the file are read, `check` makes the rows into records against the stores the rows
+// go to, and only when no row has a problem are they all appended to `store` (all or none, even
+// when the program is killed). `done` says on `out` how many were added.
 struct Kind {
-    std::function<import_rules::Check(const csv::Table& table, const QString& dataDir)> check;
+    std::function<import_rules::Check(const csv::Table& table, Storage& storage)> check;
     std::function<std::unique_ptr<RecordStore>(Storage& storage)> store;
     std::function<QString(qsizetype added)> done;
     // For rows that also bring records into a second file (a fill-up its odometer reading): those

@@ -4,8 +4,8 @@
 #include "maintenance/card_reading.h"
 #include "maintenance/odometer_check.h"
 #include "maintenance/odometer_log.h"
-#include "records/record_file.h"
 #include "ui/shared_messages.h"
+#include "ui/storage_failure.h"
 
 #include <algorithm>
 
@@ -17,7 +17,7 @@ void addAfterSave(AppContext& ctx, QWidget* cardScreen, qint64 cardId, const TSc
     if (!reading)
         return;
     try {
-        OdometerLog log(ctx.programDir);
+        OdometerLog log(ctx.stores());
         const QList<OdometerReading> earlier = log.readingsOf(cardId);
         if (std::any_of(earlier.cbegin(), earlier.cend(),
                         [&](const OdometerReading& r) { return r.date == reading->date && r.km == reading->km; }))
@@ -26,11 +26,11 @@ void addAfterSave(AppContext& ctx, QWidget* cardScreen, qint64 cardId, const TSc
             doubt && !ctx.dialogs->questionDefaultNo(cardScreen, *doubt))
             return;
         log.add(*reading);
-    } catch (const RecordFileError&) {
+    } catch (const RecordFileError& e) {
         ctx.dialogs->notice(cardScreen, NoticeKind::Warning,
                             QStringLiteral("La scheda è stata salvata, ma la lettura dei chilometri non è stata "
                                            "registrata.\n\r\n\r") +
-                                shared_messages::accessFailureIn(ctx.programDir));
+                                shared_messages::storageFailure(e, shared_messages::accessFailureIn(ctx.programDir)));
     }
 }
 

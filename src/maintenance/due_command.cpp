@@ -2,8 +2,8 @@
 
 #include "history/vehicle_life.h"
 #include "maintenance/due_maintenance.h"
+#include "maintenance/maintenance_file.h"
 #include "maintenance/record_text.h"
-#include "records/record_file.h"
 #include "storage/file_storage.h"
 
 #include <QDir>
@@ -18,15 +18,21 @@ int run(const QString& dataDir, const QDate& today, QTextStream& out, QTextStrea
                << Qt::endl;
         return 1;
     }
+    FileStorage storage(maintenance_file::withSeparator(dataDir));
+    return run(storage, today, out, errors, includeRetired);
+}
+
+int run(Storage& storage, const QDate& today, QTextStream& out, QTextStream& errors, bool includeRetired) {
     due_maintenance::Options options;
     options.cardDeadlines = true;
     QList<DueMaintenanceRow> rows;
     try {
-        if (!includeRetired) {
-            FileStorage storage(dataDir);
+        if (!includeRetired)
             options.leftOut = [life = VehicleLife::load(storage)](qint64 card) { return life.isRetired(card); };
-        }
-        rows = due_maintenance::collectDue(dataDir, today, options);
+        rows = due_maintenance::collectDue(storage, today, options);
+    } catch (const StorageError& e) {
+        errors << QStringLiteral("Errore: ") << e.reason() << Qt::endl;
+        return 1;
     } catch (const RecordFileError&) {
         errors << QStringLiteral("Errore: gli archivi dei veicoli e delle manutenzioni non si possono leggere.")
                << Qt::endl;

@@ -11,7 +11,6 @@
 #include "records/short_text.h"
 #include "storage/file_storage.h"
 
-#include <QFileInfo>
 #include <QLocale>
 
 #include <algorithm>
@@ -76,35 +75,33 @@ const RecordLayout::Field& fieldOf(const RecordLayout& layout, int index) {
     return layout.field(index);
 }
 
-void readCards(const QString& dir, Fleet& fleet) {
+void readCards(Storage& storage, Fleet& fleet) {
     const RecordLayout& layout = TSchedaVeicolo::layout();
     const auto& plate = fieldOf(layout, TSchedaVeicolo::Targa);
     std::array<RecordLayout::Field, 4> dateFields{};
     for (CardDeadline d : kCardDeadlines)
         dateFields[std::size_t(deadlineIndex(d))] = fieldOf(layout, *card_deadline::field(d));
-    maintenance_file::scan(FileStorage::vehiclesPath(maintenance_file::withSeparator(dir)), layout.recordSize(),
-                           [&](qint64 position, QByteArrayView record) {
-                               fleet.reach(position);
-                               Card& card = fleet.cards[std::size_t(position)];
-                               card.present = true;
-                               card.plateField = record.sliced(plate.offset, plate.capacity + 1).toByteArray();
-                               for (std::size_t i = 0; i < 4; ++i)
-                                   card.dates[i] = record_text::date(record, dateFields[i].offset,
-                                                                     dateFields[i].capacity);
-                           });
+    std::unique_ptr<RecordStore> cards;
+    try {
+        cards = storage.vehicles(Storage::Open::Existing);
+    } catch (const MissingStoreError&) {
+        return; // a fleet with no cards yet: none is created by looking
+    }
+    cards->scan([&](qint64 position, QByteArrayView record) {
+        fleet.reach(position);
+        Card& card = fleet.cards[std::size_t(position)];
+        card.present = true;
+        card.plateField = record.sliced(plate.offset, plate.capacity + 1).toByteArray();
+        for (std::size_t i = 0; i < 4; ++i)
+            card.dates[i] = record_text::date(record, dateFields[i].offset, dateFields[i].capacity);
+        return true;
+    });
+    cards->close();
 }
 
-// Opens a file of the data folder for a scan, or nothing when it is not there yet (a scan
-// creates no file).
-std::unique_ptr<RecordFile> openForScan(const QString& path, int recordSize) {
-    if (!QFileInfo::exists(path))
-        return nullptr;
-    return std::make_unique<RecordFile>(path, recordSize);
-}
-
-void readOdometer(const QString& dir, Fleet& fleet) {
+void readOdometer(Storage& storage, Fleet& fleet) {
     const RecordLayout& layout = OdometerReading::layout();
-    const auto file = openForScan(maintenance_file::pathIn(dir, OdometerReading::kFileName), layout.recordSize());
+    const auto file = maintenance_file::openForScan(storage, OdometerReading::kFileName, layout);
     if (!file)
         return;
     const auto& card = fieldOf(layout, OdometerReading::Scheda);
@@ -234,14 +231,13 @@ struct Planned {
 // Every plan item that is not removed, judged on whichever core read it with the card's date it
 // stands for (the cards and trends are only read there); then, in file order on this thread, each
 // part is taken and the cards' deadlines that an item stands for are marked.
-template <class Part, class Judge, class Take>
-void scanItems(const QString& dir, Fleet& fleet, Judge judge, Take take) {
+template <class Part, class Judge, class Take> void scanItems(Storage& storage, Fleet& fleet, Judge judge, Take take) {
     const RecordLayout& layout = MaintenanceItem::layout();
     struct Both {
         Part part;
         Planned planned;
     };
-    const auto file = openForScan(maintenance_file::pathIn(dir, MaintenanceItem::kFileName), layout.recordSize());
+    const auto file = maintenance_file::openForScan(storage, MaintenanceItem::kFileName, layout);
     if (!file)
         return;
     parallel_scan::scanInOrder<Both>(
@@ -282,10 +278,14 @@ DueBasis cardDateBasis(CardDeadline deadline, const QDate& date) {
 } // namespace
 
 QList<DueMaintenanceRow> collectDueFromRecords(const QString& programDir, const QDate& today, const Options& options) {
-    const QString dir = maintenance_file::withSeparator(programDir);
+    FileStorage storage(maintenance_file::withSeparator(programDir));
+    return collectDueFromRecords(storage, today, options);
+}
+
+QList<DueMaintenanceRow> collectDueFromRecords(Storage& storage, const QDate& today, const Options& options) {
     Fleet fleet;
-    readCards(dir, fleet);
-    readOdometer(dir, fleet);
+    readCards(storage, fleet);
+    readOdometer(storage, fleet);
 
     QList<DueMaintenanceRow> rows;
     const auto& cardPlate = TSchedaVeicolo::layout().field(TSchedaVeicolo::Targa);
@@ -293,7 +293,7 @@ QList<DueMaintenanceRow> collectDueFromRecords(const QString& programDir, const 
     const auto& plate = layout.field(MaintenanceItem::Targa);
     const auto& name = layout.field(MaintenanceItem::Voce);
     scanItems<std::vector<DueMaintenanceRow>>(
-        dir, fleet,
+        storage, fleet,
         [&](std::vector<DueMaintenanceRow>& part, const MaintenanceItem& item, QByteArrayView record, const Card* card,
             const DueBasis& basis) {
             const DueState s = stateOn(basis, today);
@@ -331,16 +331,16 @@ QList<DueMaintenanceRow> collectDueFromRecords(const QString& programDir, const 
 }
 
 FleetBasis fleetBasis(const QString& programDir) {
-    const QString dir = maintenance_file::withSeparator(programDir);
+    FileStorage storage(maintenance_file::withSeparator(programDir));
     Fleet fleet;
-    readCards(dir, fleet);
-    readOdometer(dir, fleet);
+    readCards(storage, fleet);
+    readOdometer(storage, fleet);
     FleetBasis out;
     const RecordLayout& layout = MaintenanceItem::layout();
     const auto& plate = layout.field(MaintenanceItem::Targa);
     const auto& name = layout.field(MaintenanceItem::Voce);
     scanItems<std::vector<FleetBasis::Item>>(
-        dir, fleet,
+        storage, fleet,
         [&](std::vector<FleetBasis::Item>& part, const MaintenanceItem& item, QByteArrayView record, const Card* card,
             const DueBasis& basis) {
             FleetBasis::Item seen;
@@ -370,6 +370,14 @@ FleetBasis fleetBasis(const QString& programDir) {
         out.cards.push_back(std::move(seen));
     }
     return out;
+}
+
+QList<DueMaintenanceRow> collectDue(Storage& storage, const QDate& today, const Options& options) {
+    if (const auto* folder = dynamic_cast<const FileStorage*>(&storage))
+        return collectDue(folder->dataDir(), today, options);
+    // A database has no change stamps to validate a kept summary by; its scan cache keeps a
+    // repeated list cheap instead.
+    return collectDueFromRecords(storage, today, options);
 }
 
 QList<DueMaintenanceRow> collectDue(const QString& programDir, const QDate& today, const Options& options) {

@@ -2,6 +2,7 @@
 
 #include "maintenance/maintenance_due.h"
 #include "maintenance/maintenance_item.h"
+#include "storage/storage.h"
 
 #include <QDate>
 #include <QList>
@@ -39,10 +40,13 @@ struct Options {
 };
 
 // Soonest first: by due date (unknown last), then fewest km left, then card and item. Throws
-// RecordFileError when a file cannot be read.
+// RecordFileError when a store cannot be read. A data folder answers from its kept summary
+// (due_summary) while that is current; a database always from its records.
+QList<DueMaintenanceRow> collectDue(Storage& storage, const QDate& today, const Options& options = {});
 QList<DueMaintenanceRow> collectDue(const QString& programDir, const QDate& today, const Options& options = {});
 
 // The same, always from the records themselves, never from the kept summary.
+QList<DueMaintenanceRow> collectDueFromRecords(Storage& storage, const QDate& today, const Options& options = {});
 QList<DueMaintenanceRow> collectDueFromRecords(const QString& programDir, const QDate& today,
                                                const Options& options = {});
 
@@ -67,6 +71,7 @@ struct FleetBasis {
     std::vector<Item> items; // file order
     std::vector<Card> cards; // every card in the vehicle file, in order
 };
+// Only for a data folder: the kept summary is the files'.
 FleetBasis fleetBasis(const QString& programDir);
 
 // "Tagliando tra 1.200 km", as the lists show what remains: "scaduta da 3 giorni", "oggi",

@@ -12,6 +12,7 @@
 #include "ui/screen_parts.h"
 #include "ui/shared_messages.h"
 #include "ui/status_hints.h"
+#include "ui/storage_failure.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -95,10 +96,11 @@ void DueMaintenanceScreen::fill() {
         options.cardDeadlines = true;
         if (!m_includeRetired->isChecked()) // vehicles sold or scrapped
             options.leftOut = [life = VehicleLife::load(m_ctx.stores())](qint64 card) { return life.isRetired(card); };
-        m_rows->setRows(due_maintenance::collectDue(m_ctx.programDir, m_ctx.clock->today(), options));
-    } catch (const RecordFileError&) {
+        m_rows->setRows(due_maintenance::collectDue(m_ctx.stores(), m_ctx.clock->today(), options));
+    } catch (const RecordFileError& e) {
         m_rows->setRows({});
-        m_ctx.dialogs->notice(this, NoticeKind::Error, shared_messages::accessFailureIn(m_ctx.programDir));
+        m_ctx.dialogs->notice(this, NoticeKind::Error,
+                              shared_messages::storageFailure(e, shared_messages::accessFailureIn(m_ctx.programDir)));
         return;
     }
     if (m_rows->rowCount() > 0)

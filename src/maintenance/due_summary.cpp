@@ -209,15 +209,20 @@ Built build(const QString& dir, const QDate& today, const Settings& settings) {
         quint8 kind;
     };
     std::vector<Listed> listed;
-    const QString vehicles = FileStorage::vehiclesPath(dir);
-    if (QFileInfo::exists(vehicles)) {
-        RecordFile file(vehicles, TSchedaVeicolo::kRecordSize);
-        file.scan([&](qint64 position, QByteArrayView record) {
+    FileStorage storage(dir);
+    std::unique_ptr<RecordStore> file;
+    try {
+        file = storage.vehicles(Storage::Open::Existing);
+    } catch (const MissingStoreError&) {
+        // no cards yet: none listed, none created
+    }
+    if (file) {
+        file->scan([&](qint64 position, QByteArrayView record) {
             leadingById.resize(std::size_t(position) + 1);
             leadingById[std::size_t(position)] = record.first(leading).toByteArray();
             return true;
         });
-        deadlines::scanDeadlines(file, deadlines::kKinds, [&](const deadlines::Deadline& d) {
+        deadlines::scanDeadlines(*file, deadlines::kKinds, [&](const deadlines::Deadline& d) {
             listed.push_back({d.date.toJulianDay(), d.card, quint8(d.kind)});
         });
     }

@@ -1,9 +1,7 @@
 #include "maintenance/import_rows.h"
 
-#include "maintenance/maintenance_file.h"
 #include "records/short_text.h"
 #include "records/text_rules.h"
-#include "storage/file_storage.h"
 #include "vehicles/vehicle_record.h"
 
 #include <QRegularExpression>
@@ -22,17 +20,24 @@ QString plateKey(const QString& plate) {
     return text::upperAZ(key);
 }
 
-Fleet readFleet(const QString& dir) {
+Fleet readFleet(Storage& storage) {
     Fleet fleet;
     const auto& plate = TSchedaVeicolo::layout().field(TSchedaVeicolo::Targa);
-    maintenance_file::scan(FileStorage::vehiclesPath(maintenance_file::withSeparator(dir)), TSchedaVeicolo::kRecordSize,
-                           [&](qint64 position, QByteArrayView record) {
-                               const QString text = short_text::read(record.sliced(plate.offset), plate.capacity);
-                               if (text.isEmpty())
-                                   return;
-                               fleet.byPlate[plateKey(text)].append(position);
-                               fleet.plates.insert(position, text);
-                           });
+    std::unique_ptr<RecordStore> cards;
+    try {
+        cards = storage.vehicles(Storage::Open::Existing);
+    } catch (const MissingStoreError&) {
+        return fleet; // no cards yet, and none created by looking
+    }
+    cards->scan([&](qint64 position, QByteArrayView record) {
+        const QString text = short_text::read(record.sliced(plate.offset), plate.capacity);
+        if (!text.isEmpty()) {
+            fleet.byPlate[plateKey(text)].append(position);
+            fleet.plates.insert(position, text);
+        }
+        return true;
+    });
+    cards->close();
     return fleet;
 }
 

@@ -2,6 +2,7 @@
 
 #include "import/csv_table.h"
 #include "import/import_rules.h"
+#include "storage/storage.h"
 
 #include <QHash>
 #include <QList>
@@ -25,7 +26,7 @@ struct Fleet {
     QHash<qint64, QString> plates;         // card id -> the card's plate
 };
 // `dir` the data folder. Throws RecordFileError.
-Fleet readFleet(const QString& dir);
+Fleet readFleet(Storage& storage);
 
 // The column of each named field (by header name), -1 when the file has none.
 struct Columns {

@@ -15,8 +15,7 @@
 namespace maintenance_done {
 namespace {
 
-std::optional<TSchedaVeicolo> cardAt(const QString& programDir, qint64 cardId) {
-    FileStorage storage(maintenance_file::withSeparator(programDir));
+std::optional<TSchedaVeicolo> cardAt(Storage& storage, qint64 cardId) {
     const std::unique_ptr<RecordStore> file = storage.vehicles();
     if (cardId < 1 || cardId > file->count())
         return std::nullopt;
@@ -51,7 +50,11 @@ TSchedaCosto costEntry(const Request& r, const std::optional<TSchedaVeicolo>& ca
 } // namespace
 
 Outcome recordDone(const QString& dataDir, const Request& request) {
-    const QString programDir = maintenance_file::withSeparator(dataDir);
+    FileStorage storage(maintenance_file::withSeparator(dataDir));
+    return recordDone(storage, request);
+}
+
+Outcome recordDone(Storage& storage, const Request& request) {
     Outcome out;
     const bool withCost = !request.amount.trimmed().isEmpty();
     if (withCost && !cost_rules::isAmountOrBlank(request.amount, cost_rules::AmountForm::Save)) {
@@ -65,13 +68,13 @@ Outcome recordDone(const QString& dataDir, const Request& request) {
     // The card is checked before anything is written, so a card changed elsewhere leaves all as it was.
     const auto cardField = card_deadline::field(request.item.cardDeadline);
     const bool movesCard = cardField && request.nextCardDate.isValid() && request.cardAsLoaded;
-    std::optional<TSchedaVeicolo> card = cardAt(programDir, request.item.cardId);
+    std::optional<TSchedaVeicolo> card = cardAt(storage, request.item.cardId);
     if (movesCard && (!card || card->encode() != request.cardAsLoaded->encode())) {
         out.result = Result::CardChangedElsewhere;
         return out;
     }
 
-    OdometerLog readings(programDir);
+    OdometerLog readings(storage);
     qint64 lastKm = request.km;
     if (lastKm < 0) {
         const km_projection::Trend trend = km_projection::trendOf(readings.readingsOf(request.item.cardId));
@@ -81,7 +84,7 @@ Outcome recordDone(const QString& dataDir, const Request& request) {
     item.lastDate = request.date;
     item.lastKm = lastKm;
     item.sinceStart = false;
-    MaintenancePlan plan(programDir);
+    MaintenancePlan plan(storage);
     if (!plan.update(item, request.item)) {
         out.result = Result::ItemChangedElsewhere;
         return out;
@@ -93,7 +96,6 @@ Outcome recordDone(const QString& dataDir, const Request& request) {
         TSchedaVeicolo moved = *request.cardAsLoaded;
         moved[*cardField] = record_text::dateText(request.nextCardDate);
         const QByteArray expected = request.cardAsLoaded->encode();
-        FileStorage storage(maintenance_file::withSeparator(programDir));
         const std::unique_ptr<RecordStore> file = storage.vehicles();
         if (!file->updateIfUnchanged(request.item.cardId, moved.encode(),
                                      [&](QByteArrayView stored) { return stored == QByteArrayView(expected); }))
@@ -102,7 +104,6 @@ Outcome recordDone(const QString& dataDir, const Request& request) {
 
     if (withCost) {
         out.costYear = request.date.year();
-        FileStorage storage(maintenance_file::withSeparator(programDir));
         const std::unique_ptr<RecordStore> costs = storage.costYear(out.costYear);
         out.costPosition = costs->append(costEntry(request, card, amount).encode());
         costs->close();
@@ -119,7 +120,7 @@ Outcome recordDone(const QString& dataDir, const Request& request) {
     service.note = request.note;
     service.costYear = out.costYear;
     service.costPosition = out.costPosition;
-    out.serviceId = ServiceLog(programDir).add(service);
+    out.serviceId = ServiceLog(storage).add(service);
 
     if (request.km >= 0) {
         OdometerReading reading;

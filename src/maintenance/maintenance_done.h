@@ -1,6 +1,7 @@
 #pragma once
 
 #include "maintenance/maintenance_item.h"
+#include "storage/storage.h"
 #include "vehicles/vehicle_record.h"
 
 #include <QDate>
@@ -47,6 +48,8 @@ struct Outcome {
 
 // Throws RecordFileError when a file cannot be written: what was written before stays (each
 // record is whole), the rest is not done.
+Outcome recordDone(Storage& storage, const Request& request);
+// The same on the files of a data folder.
 Outcome recordDone(const QString& programDir, const Request& request);
 
 } // namespace maintenance_done

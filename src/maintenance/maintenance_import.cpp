@@ -2,12 +2,13 @@
 
 #include "import/import_command.h"
 #include "maintenance/import_rows.h"
+#include "maintenance/maintenance_file.h"
 #include "maintenance/maintenance_item.h"
 #include "maintenance/maintenance_plan.h"
 #include "maintenance/odometer_check.h"
 #include "maintenance/odometer_log.h"
 #include "maintenance/ready_items.h"
-#include "storage/storage.h"
+#include "storage/file_storage.h"
 
 #include <QHash>
 #include <QSet>
@@ -33,6 +34,11 @@ std::optional<What> whatOf(const QString& word) {
 }
 
 import_rules::Check checkReadings(const csv::Table& table, const QString& dataDir) {
+    FileStorage storage(maintenance_file::withSeparator(dataDir));
+    return checkReadings(table, storage);
+}
+
+import_rules::Check checkReadings(const csv::Table& table, Storage& storage) {
     import_rules::Check out;
     const Columns columns = columnsOf(
         table.header,
@@ -44,8 +50,8 @@ import_rules::Check checkReadings(const csv::Table& table, const QString& dataDi
     if (!out.general.isEmpty())
         return out;
 
-    const Fleet fleet = readFleet(dataDir);
-    QHash<qint64, QList<OdometerReading>> known = OdometerLog(dataDir).all();
+    const Fleet fleet = readFleet(storage);
+    QHash<qint64, QList<OdometerReading>> known = OdometerLog(storage).all();
     for (const csv::Row& row : table.rows) {
         QStringList problems;
         OdometerReading reading;
@@ -78,6 +84,11 @@ import_rules::Check checkReadings(const csv::Table& table, const QString& dataDi
 }
 
 import_rules::Check checkPlan(const csv::Table& table, const QString& dataDir) {
+    FileStorage storage(maintenance_file::withSeparator(dataDir));
+    return checkPlan(table, storage);
+}
+
+import_rules::Check checkPlan(const csv::Table& table, Storage& storage) {
     import_rules::Check out;
     const QString plateName = QStringLiteral("Targa");
     const QString itemName = QStringLiteral("Voce");
@@ -97,9 +108,9 @@ import_rules::Check checkPlan(const csv::Table& table, const QString& dataDir) {
     if (!out.general.isEmpty())
         return out;
 
-    const Fleet fleet = readFleet(dataDir);
+    const Fleet fleet = readFleet(storage);
     QSet<std::pair<qint64, QString>> planned; // card id, item name in lower case
-    for (const auto& [card, items] : MaintenancePlan(dataDir).all().asKeyValueRange())
+    for (const auto& [card, items] : MaintenancePlan(storage).all().asKeyValueRange())
         for (const MaintenanceItem& item : items)
             planned.insert({card, item.name.toLower()});
 
@@ -173,14 +184,15 @@ import_rules::Check checkPlan(const csv::Table& table, const QString& dataDir) {
     return out;
 }
 
-int run(const QString& dataDir, What what, const QString& csvFile, QTextStream& out, QTextStream& errors) {
+int run(const QString& dataDir, What what, const QString& csvFile, QTextStream& out, QTextStream& errors,
+        Storage* storage) {
     if (csvFile.isEmpty()) {
         errors << import_command::usage() << Qt::endl;
         return import_command::Usage;
     }
     import_command::Kind kind;
     if (what == What::Readings) {
-        kind.check = checkReadings;
+        kind.check = [](const csv::Table& table, Storage& storage) { return checkReadings(table, storage); };
         kind.store = [](Storage& storage) {
             return storage.records(QLatin1String(OdometerReading::kFileName), OdometerReading::layout());
         };
@@ -189,7 +201,7 @@ int run(const QString& dataDir, What what, const QString& csvFile, QTextStream& 
                           : QStringLiteral("Importate %1 letture del contachilometri.").arg(n);
         };
     } else {
-        kind.check = checkPlan;
+        kind.check = [](const csv::Table& table, Storage& storage) { return checkPlan(table, storage); };
         kind.store = [](Storage& storage) {
             return storage.records(QLatin1String(MaintenanceItem::kFileName), MaintenanceItem::layout());
         };
@@ -198,7 +210,7 @@ int run(const QString& dataDir, What what, const QString& csvFile, QTextStream& 
                           : QStringLiteral("Importate %1 voci nei piani di manutenzione.").arg(n);
         };
     }
-    return import_command::runKind(dataDir, csvFile, kind, out, errors);
+    return import_command::runKind(dataDir, csvFile, kind, out, errors, storage);
 }
 
 } // namespace maintenance_import

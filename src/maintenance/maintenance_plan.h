@@ -1,19 +1,21 @@
 #pragma once
 
+#include "maintenance/maintenance_file.h"
 #include "maintenance/maintenance_item.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
 
-// The maintenance plans of the whole fleet, Piano_Manutenzione.pro in the data folder. Items are
+// The maintenance plans of the whole fleet, Piano_Manutenzione.pro in a data folder. Items are
 // appended under the file's lock and changed in place; a removed item is flagged, never deleted.
 // Every call throws RecordFileError (FileBusyError when another copy holds the file too long).
 class MaintenancePlan {
 public:
-    explicit MaintenancePlan(const QString& programDir);
+    explicit MaintenancePlan(Storage& storage) : m_stores(storage) {}
+    explicit MaintenancePlan(const QString& programDir) : m_stores(programDir) {}
 
-    QString path() const { return m_path; }
+    QString path() const { return m_stores.where(MaintenanceItem::kFileName); }
 
     // One card's items in file order, the removed ones left out.
     QList<MaintenanceItem> itemsOf(qint64 cardId) const;
@@ -30,5 +32,5 @@ public:
     bool remove(const MaintenanceItem& asLoaded);
 
 private:
-    QString m_path;
+    maintenance_file::Stores m_stores;
 };

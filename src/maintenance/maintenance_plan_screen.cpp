@@ -23,6 +23,7 @@
 #include "ui/screen_parts.h"
 #include "ui/shared_messages.h"
 #include "ui/status_hints.h"
+#include "ui/storage_failure.h"
 #include "vehicles/vehicle_record.h"
 
 #include <QKeyEvent>
@@ -161,8 +162,9 @@ QDate MaintenancePlanScreen::cardDate(CardDeadline deadline) const {
     return field && m_card ? record_text::dateOf((*m_card)[*field]) : QDate();
 }
 
-void MaintenancePlanScreen::fileFailed() {
-    m_ctx.dialogs->notice(this, NoticeKind::Error, shared_messages::accessFailureIn(m_ctx.programDir));
+void MaintenancePlanScreen::fileFailed(const RecordFileError& error) {
+    m_ctx.dialogs->notice(this, NoticeKind::Error,
+                          shared_messages::storageFailure(error, shared_messages::accessFailureIn(m_ctx.programDir)));
 }
 
 bool MaintenancePlanScreen::reload() {
@@ -175,11 +177,11 @@ bool MaintenancePlanScreen::reload() {
         m_card = m_cardId <= vehicles->count() ? std::optional(TSchedaVeicolo::decode(vehicles->read(m_cardId)))
                                                : std::nullopt;
         vehicles->close();
-        items = MaintenancePlan(m_ctx.programDir).itemsOf(m_cardId);
-        m_readings = OdometerLog(m_ctx.programDir).readingsOf(m_cardId);
-        services = ServiceLog(m_ctx.programDir).servicesOf(m_cardId);
-    } catch (const RecordFileError&) {
-        fileFailed();
+        items = MaintenancePlan(m_ctx.stores()).itemsOf(m_cardId);
+        m_readings = OdometerLog(m_ctx.stores()).readingsOf(m_cardId);
+        services = ServiceLog(m_ctx.stores()).servicesOf(m_cardId);
+    } catch (const RecordFileError& e) {
+        fileFailed(e);
         return false;
     }
     m_trend = km_projection::trendOf(m_readings);
@@ -210,7 +212,7 @@ std::optional<int> MaintenancePlanScreen::selectedRow() {
 
 bool MaintenancePlanScreen::storeItem(const MaintenanceItem& item, const MaintenanceItem& asLoaded) {
     try {
-        MaintenancePlan plan(m_ctx.programDir);
+        MaintenancePlan plan(m_ctx.stores());
         if (item.id == 0) {
             plan.add(item);
         } else if (!plan.update(item, asLoaded)) {
@@ -220,8 +222,8 @@ bool MaintenancePlanScreen::storeItem(const MaintenanceItem& item, const Mainten
                     plan.update(item, *stored);
             }
         }
-    } catch (const RecordFileError&) {
-        fileFailed();
+    } catch (const RecordFileError& e) {
+        fileFailed(e);
         return false;
     }
     reload();
@@ -314,18 +316,18 @@ bool MaintenancePlanScreen::recordDone(MaintenanceItem item, const ServiceDoneEn
     maintenance_done::Outcome outcome;
     try {
         if (item.id == 0) // a card deadline the plan did not hold yet
-            item.id = MaintenancePlan(m_ctx.programDir).add(item);
+            item.id = MaintenancePlan(m_ctx.stores()).add(item);
         request.item = item;
-        outcome = maintenance_done::recordDone(m_ctx.programDir, request);
+        outcome = maintenance_done::recordDone(m_ctx.stores(), request);
         if (outcome.result == maintenance_done::Result::CardChangedElsewhere &&
             m_ctx.dialogs->questionDefaultNo(this, kCardChangedElsewhere)) {
             const std::unique_ptr<RecordStore> vehicles = m_ctx.stores().vehicles();
             request.cardAsLoaded = TSchedaVeicolo::decode(vehicles->read(m_cardId));
             vehicles->close();
-            outcome = maintenance_done::recordDone(m_ctx.programDir, request);
+            outcome = maintenance_done::recordDone(m_ctx.stores(), request);
         }
-    } catch (const RecordFileError&) {
-        fileFailed();
+    } catch (const RecordFileError& e) {
+        fileFailed(e);
         reload();
         return false;
     }

@@ -8,6 +8,7 @@
 #include <optional>
 
 class PlanModel;
+class RecordFileError;
 class QLabel;
 class QTableView;
 class ServiceHistoryModel;
@@ -44,7 +45,7 @@ private:
     bool storeItem(const MaintenanceItem& item, const MaintenanceItem& asLoaded);
     bool recordDone(MaintenanceItem item, const ServiceDoneEntry& entry);
     QDate cardDate(CardDeadline deadline) const;
-    void fileFailed();
+    void fileFailed(const RecordFileError& error);
 
     qint64 m_cardId;
     std::optional<TSchedaVeicolo> m_card;

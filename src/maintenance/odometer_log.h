@@ -1,19 +1,21 @@
 #pragma once
 
+#include "maintenance/maintenance_file.h"
 #include "maintenance/odometer_reading.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
 
-// The odometer readings of the whole fleet, Letture_Km.pro in the data folder. Readings are
+// The odometer readings of the whole fleet, Letture_Km.pro in a data folder. Readings are
 // appended under the file's lock; a wrong one is flagged as removed, never deleted.
 // Every call throws RecordFileError (FileBusyError when another copy holds the file too long).
 class OdometerLog {
 public:
-    explicit OdometerLog(const QString& programDir);
+    explicit OdometerLog(Storage& storage) : m_stores(storage) {}
+    explicit OdometerLog(const QString& programDir) : m_stores(programDir) {}
 
-    QString path() const { return m_path; }
+    QString path() const { return m_stores.where(OdometerReading::kFileName); }
 
     // The readings of one card in file order, the removed ones left out.
     QList<OdometerReading> readingsOf(qint64 cardId) const;
@@ -26,5 +28,7 @@ public:
     bool remove(const OdometerReading& asLoaded);
 
 private:
-    QString m_path;
+    std::unique_ptr<RecordStore> openForWrite() const;
+
+    maintenance_file::Stores m_stores;
 };

@@ -38,14 +38,11 @@ ServiceRecord ServiceRecord::decode(QByteArrayView record, qint64 id) {
     return r;
 }
 
-ServiceLog::ServiceLog(const QString& programDir)
-    : m_path(maintenance_file::pathIn(programDir, ServiceRecord::kFileName)) {}
-
 QList<ServiceRecord> ServiceLog::servicesOf(qint64 cardId) const {
     QList<ServiceRecord> found;
     const RecordLayout& layout = ServiceRecord::layout();
     const auto& card = layout.field(ServiceRecord::Scheda);
-    maintenance_file::scan(m_path, layout.recordSize(), [&](qint64 position, QByteArrayView record) {
+    maintenance_file::scan(*m_stores, ServiceRecord::kFileName, layout, [&](qint64 position, QByteArrayView record) {
         if (record_text::number(record, card.offset, card.capacity) != cardId)
             return;
         ServiceRecord r = ServiceRecord::decode(record, position);
@@ -59,6 +56,8 @@ QList<ServiceRecord> ServiceLog::servicesOf(qint64 cardId) const {
 }
 
 qint64 ServiceLog::add(const ServiceRecord& record) {
-    RecordFile file(m_path, ServiceRecord::layout().recordSize());
-    return file.append(record.encode());
+    const auto store = maintenance_file::openForWrite(*m_stores, ServiceRecord::kFileName, ServiceRecord::layout());
+    const qint64 id = store->append(record.encode());
+    store->close();
+    return id;
 }

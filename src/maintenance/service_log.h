@@ -1,5 +1,6 @@
 #pragma once
 
+#include "maintenance/maintenance_file.h"
 #include "records/record_layout.h"
 
 #include <QByteArray>
@@ -47,14 +48,15 @@ struct ServiceRecord {
 // The services of the whole fleet, appended under the file's lock. Throws RecordFileError.
 class ServiceLog {
 public:
-    explicit ServiceLog(const QString& programDir);
+    explicit ServiceLog(Storage& storage) : m_stores(storage) {}
+    explicit ServiceLog(const QString& programDir) : m_stores(programDir) {}
 
-    QString path() const { return m_path; }
+    QString path() const { return m_stores.where(ServiceRecord::kFileName); }
 
     // One card's services, newest first (by date, then by when they were written).
     QList<ServiceRecord> servicesOf(qint64 cardId) const;
     qint64 add(const ServiceRecord& record);
 
 private:
-    QString m_path;
+    maintenance_file::Stores m_stores;
 };

@@ -134,7 +134,7 @@ NoticeSettingsScreen* NoticeSettingsScreen::open(AppContext& ctx, QWidget* opene
 void NoticeSettingsScreen::switchNotices(bool on) {
     const notice_switch::Places places = notice_switch::Places::forThisUser();
     const notice_switch::Outcome outcome = on ? notice_switch::switchOn(places, QCoreApplication::applicationFilePath(),
-                                                                        m_ctx.programDir)
+                                                                        m_ctx.programDir, m_ctx.database)
                                               : notice_switch::switchOff(places);
     if (!outcome.done) {
         m_switch->setChecked(!on);

@@ -103,10 +103,12 @@ QString execArgument(const QString& argument) {
     return value;
 }
 
-QByteArray autostartEntry(const QString& program, const QString& dataDir) {
-    const QString exec = QStringList{execArgument(program), QStringLiteral("--notify"), QStringLiteral("--data-dir"),
-                                     execArgument(dataDir)}
-                             .join(u' ');
+QByteArray autostartEntry(const QString& program, const QString& dataDir, const QString& database) {
+    QStringList arguments{execArgument(program), QStringLiteral("--notify"), QStringLiteral("--data-dir"),
+                          execArgument(dataDir)};
+    if (!database.isEmpty())
+        arguments << QStringLiteral("--database") << execArgument(database);
+    const QString exec = arguments.join(u' ');
     return QStringLiteral("[Desktop Entry]\n"
                           "Type=Application\n"
                           "Name=Vestrano, avvisi delle scadenze\n"
@@ -121,17 +123,19 @@ QByteArray autostartEntry(const QString& program, const QString& dataDir) {
         .toUtf8();
 }
 
-Outcome switchOn(const Places& places, const QString& program, const QString& dataDir) {
+Outcome switchOn(const Places& places, const QString& program, const QString& dataDir, const QString& database) {
     Outcome outcome;
-    if (dataDir.contains(u'\n') || program.contains(u'\n')) {
-        outcome.error = QStringLiteral("Il nome della cartella dei dati non può andare in un avvio automatico.");
+    if (dataDir.contains(u'\n') || program.contains(u'\n') || database.contains(u'\n')) {
+        outcome.error = database.contains(u'\n')
+                            ? QStringLiteral("L'indirizzo del database non può andare in un avvio automatico.")
+                            : QStringLiteral("Il nome della cartella dei dati non può andare in un avvio automatico.");
         return outcome;
     }
     const QString entry = autostartFile(places);
     QString error;
     if (!makeFolder(QFileInfo(entry).absolutePath(), outcome.error))
         return outcome;
-    if (!saveWholeFile(entry, autostartEntry(program, dataDir), &error)) {
+    if (!saveWholeFile(entry, autostartEntry(program, dataDir, database), &error)) {
         outcome.error = QStringLiteral("Impossibile scrivere %1: %2").arg(QDir::toNativeSeparators(entry), error);
         return outcome;
     }
@@ -147,10 +151,11 @@ Outcome switchOn(const Places& places, const QString& program, const QString& da
                                 .arg(QDir::toNativeSeparators(link));
             return outcome;
         }
-        const QByteArray unit = QStringLiteral("[Service]\nEnvironment=%1\n")
-                                    .arg(unitQuoted(QStringLiteral("VESTRANO_DATA_DIR=") + dataDir))
-                                    .toUtf8();
-        if (!saveWholeFile(dropIn, unit, &error)) {
+        QString unit = QStringLiteral("[Service]\nEnvironment=%1\n")
+                           .arg(unitQuoted(QStringLiteral("VESTRANO_DATA_DIR=") + dataDir));
+        if (!database.isEmpty())
+            unit += QStringLiteral("Environment=%1\n").arg(unitQuoted(QStringLiteral("VESTRANO_DATABASE=") + database));
+        if (!saveWholeFile(dropIn, unit.toUtf8(), &error)) {
             outcome.error = QStringLiteral("Impossibile scrivere %1: %2").arg(QDir::toNativeSeparators(dropIn), error);
             return outcome;
         }

@@ -27,12 +27,14 @@ struct Outcome {
     QString error;               // in Italian, when not done
     bool timerInstalled = false; // false: only the notice at login (a copy not installed by the package)
 };
-// `program` is this executable and `dataDir` the fleet the notices are about.
-Outcome switchOn(const Places& places, const QString& program, const QString& dataDir);
+// `program` is this executable and `dataDir` the fleet the notices are about, or `database` (its
+// address without a password) when the fleet is kept there.
+Outcome switchOn(const Places& places, const QString& program, const QString& dataDir,
+                 const QString& database = QString());
 Outcome switchOff(const Places& places);
 
-// The user's autostart entry: the package's, shown, for this program and data folder.
-QByteArray autostartEntry(const QString& program, const QString& dataDir);
+// The user's autostart entry: the package's, shown, for this program and data folder (and database).
+QByteArray autostartEntry(const QString& program, const QString& dataDir, const QString& database = QString());
 // One argument of a desktop entry's Exec line, quoted and escaped as the entry format wants.
 QString execArgument(const QString& argument);
 

@@ -15,12 +15,19 @@ constexpr qint64 kLargestLog = 4 * 1024 * 1024;
 } // namespace
 
 QString NotifiedLog::fileFor(const QString& dataDir, const QString& way) {
+    return fileForKey(QDir::cleanPath(QFileInfo(dataDir).absoluteFilePath()).toUtf8(), way);
+}
+
+QString NotifiedLog::fileForDatabase(const QString& address, const QString& way) {
+    // Marked, so no database's address can ever name the same log as a folder's path.
+    return fileForKey("database:" + address.toUtf8(), way);
+}
+
+QString NotifiedLog::fileForKey(const QByteArray& key, const QString& way) {
     QString state = qEnvironmentVariable("XDG_STATE_HOME");
     if (state.isEmpty() || QDir::isRelativePath(state))
         state = QDir::homePath() + QStringLiteral("/.local/state");
-    const QByteArray folder = QDir::cleanPath(QFileInfo(dataDir).absoluteFilePath()).toUtf8();
-    const QString tag = QString::fromLatin1(
-        QCryptographicHash::hash(folder, QCryptographicHash::Sha256).toHex().left(16));
+    const QString tag = QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(16));
     return state + QStringLiteral("/vestrano/") + way + u'-' + tag + QStringLiteral(".txt");
 }
 

@@ -15,6 +15,8 @@ public:
     // $XDG_STATE_HOME/vestrano (~/.local/state/vestrano), one file per data folder and per way
     // of telling ("avvisati" on the desktop, "posta" by e-mail).
     static QString fileFor(const QString& dataDir, const QString& way = QStringLiteral("avvisati"));
+    // The same for a fleet in a database, by its address without a password (Storage::describe()).
+    static QString fileForDatabase(const QString& address, const QString& way = QStringLiteral("avvisati"));
 
     // The keys told on `day`; an unreadable or older log tells nothing.
     QSet<QString> notifiedOn(const QDate& day) const;
@@ -23,5 +25,7 @@ public:
     bool add(const QDate& day, const QStringList& keys, QString* error = nullptr) const;
 
 private:
+    static QString fileForKey(const QByteArray& key, const QString& way);
+
     QString m_file;
 };

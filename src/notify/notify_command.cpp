@@ -8,7 +8,6 @@
 #include "notify/mail_settings.h"
 #include "notify/notified_log.h"
 #include "notify/smtp_sender.h"
-#include "records/record_file.h"
 #include "storage/file_storage.h"
 
 #include <QCoreApplication>
@@ -92,14 +91,20 @@ int run(const QString& dataDir, const QDate& today, const Setup& setup, QTextStr
         return failed(
             errors,
             QStringLiteral("Errore: la cartella dei dati %1 non esiste.").arg(QDir::toNativeSeparators(dataDir)));
+    FileStorage storage(dataDir.endsWith(u'/') ? dataDir : dataDir + u'/');
+    return run(storage, today, setup, errors);
+}
+
+int run(Storage& storage, const QDate& today, const Setup& setup, QTextStream& errors) {
     QList<DueMaintenanceRow> rows;
     try {
         due_maintenance::Options options;
         options.cardDeadlines = true;
         // A vehicle sold or scrapped has nothing left to be told about.
-        FileStorage storage(dataDir);
         options.leftOut = [life = VehicleLife::load(storage)](qint64 card) { return life.isRetired(card); };
-        rows = due_maintenance::collectDue(dataDir, today, options);
+        rows = due_maintenance::collectDue(storage, today, options);
+    } catch (const StorageError& e) {
+        return failed(errors, QStringLiteral("Errore: ") + e.reason());
     } catch (const RecordFileError&) {
         return failed(errors,
                       QStringLiteral("Errore: gli archivi dei veicoli e delle manutenzioni non si possono leggere."));
@@ -127,6 +132,17 @@ std::optional<QString> mailPassword(const MailSettings& settings, QString& error
 
 void startProgram(const QString& dataDir) {
     QProcess::startDetached(QCoreApplication::applicationFilePath(), {QStringLiteral("--data-dir"), dataDir});
+}
+
+void startProgramOnDatabase(const QString& database) {
+    // Through the environment, not the arguments: an address may hold a password, and every user
+    // of the machine can read a process's arguments.
+    QProcess program;
+    program.setProgram(QCoreApplication::applicationFilePath());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("VESTRANO_DATABASE"), database);
+    program.setProcessEnvironment(environment);
+    program.startDetached();
 }
 
 } // namespace notify_command

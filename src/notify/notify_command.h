@@ -8,6 +8,7 @@
 #include <optional>
 
 class QTextStream;
+class Storage;
 struct MailSettings;
 
 // `vestrano --notify [--email]`: one desktop notice of what is overdue or near, each deadline
@@ -30,6 +31,8 @@ struct Setup {
 
 // 0 told (or nothing new, or no notification service: a line on `errors`); 1 the data cannot be
 // read, the log cannot be written, or the mail could not be sent (a line on `errors`).
+int run(Storage& storage, const QDate& today, const Setup& setup, QTextStream& errors);
+// The same on a data folder, which must exist.
 int run(const QString& dataDir, const QDate& today, const Setup& setup, QTextStream& errors);
 
 // The password from the keyring, else (a server's cron job has no keyring) from the variable
@@ -38,5 +41,7 @@ std::optional<QString> mailPassword(const MailSettings& settings, QString& error
 
 // Starts this program on `dataDir` as a separate process: the reminder shows on entering.
 void startProgram(const QString& dataDir);
+// The program on the fleet kept in `database` (its address as given).
+void startProgramOnDatabase(const QString& database);
 
 } // namespace notify_command

@@ -191,8 +191,15 @@ QString helpText(const std::vector<HeadlessVerb>& verbs) {
                            "dell'utente.\n"
                            "Con --database, o con la variabile VESTRANO_DATABASE, i dati stanno invece in un\n"
                            "database PostgreSQL (per esempio postgresql://utente@server/parco); la password\n"
-                           "si tiene in ~/.pgpass o in PGPASSWORD, mai nell'indirizzo.\n\n"
-                           "Stato di uscita: 0 riuscito, 1 non riuscito, 2 uso errato.\n");
+                           "si tiene in ~/.pgpass o in PGPASSWORD, mai nell'indirizzo.\n");
+    QStringList folderOnly;
+    for (const HeadlessVerb& verb : verbs)
+        if (!verb.onDatabase)
+            folderOnly.append(QStringLiteral("--") + verb.name);
+    if (!folderOnly.isEmpty())
+        text += QStringLiteral("I comandi funzionano anche su un database, tranne %1.\n")
+                    .arg(folderOnly.join(QStringLiteral(", ")));
+    text += QStringLiteral("\nStato di uscita: 0 riuscito, 1 non riuscito, 2 uso errato.\n");
     return text;
 }
 

@@ -82,13 +82,20 @@ const std::vector<HeadlessVerb>& headlessVerbs() {
          QStringLiteral("scrive in FILE il calendario delle scadenze (iCalendar) ed esce"),
          [](const VerbRequest& request) {
              QString message;
-             const int code = calendar::exportToFile(request.dataDir, request.value, request.clock->now(), message);
+             const auto exportTo = [&](Storage& storage) {
+                 return calendar::exportToFile(storage, request.value, request.clock->now(), message);
+             };
+             const int code = request.database.isEmpty() ? calendar::exportToFile(request.dataDir, request.value,
+                                                                                  request.clock->now(), message)
+                                                         : onStores(request, exportTo);
              if (!message.isEmpty())
                  std::fputs(qPrintable(message + u'\n' + (code == kUsage ? helpText() : QString())), stderr);
              return code;
          },
          {},
-         QStringLiteral("FILE")},
+         QStringLiteral("FILE"),
+         {},
+         true},
         {QStringLiteral("export-xlsx"),
          QStringLiteral("veicoli|ANNO|letture|manutenzioni"),
          QStringLiteral("scrive in FILE la cartella di lavoro .xlsx dei veicoli, dei costi di ANNO, delle letture del "
@@ -116,11 +123,13 @@ const std::vector<HeadlessVerb>& headlessVerbs() {
              const auto what = maintenance_import::whatOf(r.value);
              const bool fillUps = r.value == QLatin1String(fuel_import::kWord);
              if (what || fillUps) {
-                 // The readings, plans and fill-ups are checked against what the folder already holds.
+                 // The readings, plans and fill-ups are checked against what the fleet already holds.
                  if (!r.database.isEmpty())
-                     return failed(QStringLiteral("vestrano: --import %1 funziona per ora solo con i dati in una "
-                                                  "cartella (--data-dir), non con un database")
-                                       .arg(r.value));
+                     return onStores(r, [&](Storage& storage) {
+                         if (fillUps)
+                             return fuel_import::run(r.dataDir, r.arguments.value(0), out, errors, &storage);
+                         return maintenance_import::run(r.dataDir, *what, r.arguments.value(0), out, errors, &storage);
+                     });
                  if (fillUps)
                      return fuel_import::run(r.dataDir, r.arguments.value(0), out, errors);
                  return maintenance_import::run(r.dataDir, *what, r.arguments.value(0), out, errors);
@@ -155,12 +164,17 @@ const std::vector<HeadlessVerb>& headlessVerbs() {
          [](const VerbRequest& r) {
              QTextStream out(stdout);
              QTextStream errors(stderr);
-             return due_command::run(r.dataDir, r.clock->today(), out, errors,
-                                     r.switches.contains(QStringLiteral("includi-dismessi")));
+             const bool retiredToo = r.switches.contains(QStringLiteral("includi-dismessi"));
+             if (!r.database.isEmpty())
+                 return onStores(r, [&](Storage& storage) {
+                     return due_command::run(storage, r.clock->today(), out, errors, retiredToo);
+                 });
+             return due_command::run(r.dataDir, r.clock->today(), out, errors, retiredToo);
          },
          {},
          {},
-         {{QStringLiteral("includi-dismessi"), QStringLiteral("elenca anche i veicoli venduti o demoliti")}}},
+         {{QStringLiteral("includi-dismessi"), QStringLiteral("elenca anche i veicoli venduti o demoliti")}},
+         true},
         {QStringLiteral("notify"),
          QString(),
          QStringLiteral("mostra un avviso del desktop con le scadenze e le manutenzioni superate o vicine, ognuna una "
@@ -175,12 +189,21 @@ const std::vector<HeadlessVerb>& headlessVerbs() {
              setup.settingsFile = data_folder::userSettingsFile();
              setup.password = notify_command::mailPassword;
              setup.now = r.clock->now();
+             if (!r.database.isEmpty())
+                 return onStores(r, [&](Storage& storage) {
+                     // Told once a day per database, whichever password its address was given with.
+                     setup.logFile = NotifiedLog::fileForDatabase(storage.describe());
+                     setup.mailLogFile = NotifiedLog::fileForDatabase(storage.describe(), QStringLiteral("posta"));
+                     setup.openProgram = [database = r.database] { notify_command::startProgramOnDatabase(database); };
+                     return notify_command::run(storage, r.clock->today(), setup, errors);
+                 });
              return notify_command::run(r.dataDir, r.clock->today(), setup, errors);
          },
          {},
          {},
          {{QStringLiteral("email"),
-           QStringLiteral("invia anche il riepilogo per posta elettronica al server impostato nel programma")}}},
+           QStringLiteral("invia anche il riepilogo per posta elettronica al server impostato nel programma")}},
+         true},
         {QStringLiteral("copy-data"),
          QStringLiteral("DA"),
          QStringLiteral("copia tutti i dati da DA in A (una cartella o l'URL di un database PostgreSQL, A vuota), "

@@ -107,12 +107,12 @@ const Card* cardOf(const std::vector<Card>& cards, qint64 id) {
     return id > 0 && id < qint64(cards.size()) && cards[std::size_t(id)].present ? &cards[std::size_t(id)] : nullptr;
 }
 
-void readMaintenance(const QString& programDir, const QDate& today, const std::vector<Card>& cards, Situation& s) {
+void readMaintenance(Storage& storage, const QDate& today, const std::vector<Card>& cards, Situation& s) {
     QList<DueMaintenanceRow> rows;
     try {
-        rows = due_maintenance::collectDue(programDir, today);
+        rows = due_maintenance::collectDue(storage, today);
     } catch (const RecordFileError&) {
-        s.unreadable.append(programDir);
+        s.unreadable.append(storage.describe());
         return;
     }
     // A plan item that stands for a card deadline is listed once, as the card's deadline.
@@ -288,11 +288,11 @@ void addTotals(Situation& s) {
 
 } // namespace
 
-Situation collect(Storage& storage, const QString& programDir, const QDate& today, const Filters& filters) {
+Situation collect(Storage& storage, const QDate& today, const Filters& filters) {
     Situation s;
     std::vector<Card> cards;
     readCards(storage, today, filters, cards, s);
-    readMaintenance(programDir, today, cards, s);
+    readMaintenance(storage, today, cards, s);
     readUnpaid(storage, filters, s);
     placeEntries(cards, s);
     order(s.items);
@@ -300,7 +300,7 @@ Situation collect(Storage& storage, const QString& programDir, const QDate& toda
     return s;
 }
 
-Situation collectAsRecorded(Storage& storage, const QString& programDir, const QDate& today, bool includeRetired) {
+Situation collectAsRecorded(Storage& storage, const QDate& today, bool includeRetired) {
     QStringList unreadable;
     VehicleLife life;
     VoidedCosts voids;
@@ -319,7 +319,7 @@ Situation collectAsRecorded(Storage& storage, const QString& programDir, const Q
     filters.includeRetired = includeRetired;
     filters.retired = [&life](RecordId cardId) { return life.isRetired(cardId); };
     filters.voided = [&voids](int year, RecordId entryId) { return voids.isVoided(year, entryId); };
-    Situation s = collect(storage, programDir, today, filters);
+    Situation s = collect(storage, today, filters);
     s.unreadable += unreadable;
     return s;
 }

@@ -63,13 +63,13 @@ struct Filters {
     bool includeRetired = false;
 };
 
-// The maintenance due comes from the files of `programDir` (due_maintenance::collectDue); the
-// cards and the cost years from `storage`. A retired vehicle's deadlines, maintenance and unpaid
+// The cards, the maintenance due (due_maintenance::collectDue) and the cost years come from
+// `storage`. A retired vehicle's deadlines, maintenance and unpaid
 // entries are left out unless includeRetired; an entry whose plate only retired cards hold is
 // one of theirs.
-Situation collect(Storage& storage, const QString& programDir, const QDate& today, const Filters& filters = {});
+Situation collect(Storage& storage, const QDate& today, const Filters& filters = {});
 // As the fleet keeps it: retired vehicles and voided entries as recorded in `storage`.
-Situation collectAsRecorded(Storage& storage, const QString& programDir, const QDate& today, bool includeRetired);
+Situation collectAsRecorded(Storage& storage, const QDate& today, bool includeRetired);
 
 // The date as the lists show it: "circa 17/12/2026" when projected.
 QString dateText(const Item& item);

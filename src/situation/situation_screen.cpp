@@ -112,7 +112,7 @@ void SituationScreen::showEvent(QShowEvent* event) {
 
 void SituationScreen::fill() {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor); // every cost year is read
-    situation::Situation s = situation::collectAsRecorded(m_ctx.stores(), m_ctx.programDir, m_ctx.clock->today(),
+    situation::Situation s = situation::collectAsRecorded(m_ctx.stores(), m_ctx.clock->today(),
                                                           m_includeRetired->isChecked());
     QGuiApplication::restoreOverrideCursor();
     m_items->setItems(std::move(s.items));

@@ -60,7 +60,7 @@ void CardCostLine::work() {
     try {
         const vehicle_costs::Costs costs = vehicle_costs::collect(m_ctx.stores(), m_plate, m_ctx.clock->today().year(),
                                                                   voided_entries::isVoidedIn(m_ctx.stores()));
-        const auto perKm = vehicle_costs::perKm(costs, OdometerLog(m_ctx.programDir).readingsOf(m_cardId));
+        const auto perKm = vehicle_costs::perKm(costs, OdometerLog(m_ctx.stores()).readingsOf(m_cardId));
         text = QStringLiteral("Costo totale: € %1     quest'anno: € %2     al km: %3")
                    .arg(costs.total.readable(), costs.thisYear.readable(),
                         perKm ? vehicle_costs::perKmText(perKm->perKm) : QStringLiteral("non calcolabile"));

@@ -66,23 +66,23 @@ Contents gather(Storage& storage, const QString& programDir, RecordId cardId, co
 
     QList<OdometerReading> readings;
     try {
-        readings = OdometerLog(programDir).readingsOf(cardId);
+        readings = OdometerLog(storage).readingsOf(cardId);
     } catch (const RecordFileError&) {
         c.problems << kLogFailed.arg(QStringLiteral("Il registro delle letture del contachilometri"));
     }
     try {
-        c.plan = planRowsOf(MaintenancePlan(programDir).itemsOf(cardId), cardId, &c.card,
-                            km_projection::trendOf(readings), today);
+        c.plan = planRowsOf(MaintenancePlan(storage).itemsOf(cardId), cardId, &c.card, km_projection::trendOf(readings),
+                            today);
     } catch (const RecordFileError&) {
         c.problems << kLogFailed.arg(QStringLiteral("Il piano di manutenzione"));
     }
     try {
-        c.services = ServiceLog(programDir).servicesOf(cardId);
+        c.services = ServiceLog(storage).servicesOf(cardId);
     } catch (const RecordFileError&) {
         c.problems << kLogFailed.arg(QStringLiteral("Il registro degli interventi"));
     }
     try {
-        c.consumption = vehicle_costs::consumption(FuelLog(programDir).entriesOf(cardId));
+        c.consumption = vehicle_costs::consumption(FuelLog(storage).entriesOf(cardId));
     } catch (const RecordFileError&) {
         c.problems << kLogFailed.arg(QStringLiteral("Il registro dei rifornimenti"));
     }

@@ -70,6 +70,28 @@ private slots:
         QVERIFY(!QFileInfo(link).isSymLink());
     }
 
+    // A fleet kept in a database: the notices at login and every day are about the database.
+    void switchOn_forADatabase_tellsAboutTheDatabase() {
+        QTemporaryDir tmp;
+        notice_switch::Places places;
+        places.configHome = tmp.filePath(QStringLiteral("config"));
+        places.systemUnitDirs = {tmp.filePath(QStringLiteral("units"))};
+        QVERIFY(QDir().mkpath(tmp.filePath(QStringLiteral("units"))));
+        QVERIFY(QFile::copy(QFINDTESTDATA("../../dist/vestrano-avvisi.timer"),
+                            tmp.filePath(QStringLiteral("units/vestrano-avvisi.timer"))));
+        const notice_switch::Outcome on = notice_switch::switchOn(
+            places, QStringLiteral("/usr/bin/vestrano"), QStringLiteral("/home/anna/dati/"),
+            QStringLiteral("postgresql://anna@server/parco?sslmode=require"));
+        QVERIFY2(on.done, qPrintable(on.error));
+        QVERIFY(fixtures::readFile(places.configHome + QStringLiteral("/autostart/it.vestrano.Vestrano-avvisi.desktop"))
+                    .contains("\nExec=/usr/bin/vestrano --notify --data-dir /home/anna/dati/ --database "
+                              "\"postgresql://anna@server/parco?sslmode=require\"\n"));
+        QCOMPARE(fixtures::readFile(places.configHome +
+                                    QStringLiteral("/systemd/user/vestrano-avvisi.service.d/cartella-dati.conf")),
+                 QByteArray("[Service]\nEnvironment=\"VESTRANO_DATA_DIR=/home/anna/dati/\"\n"
+                            "Environment=\"VESTRANO_DATABASE=postgresql://anna@server/parco?sslmode=require\"\n"));
+    }
+
     // A file where the autostart folder should be: told, and the switch stays off.
     void switchOn_unwritable_isTold() {
         QTemporaryDir tmp;

@@ -69,12 +69,14 @@ private slots:
                                          << int(command_line::kDone) << "";
         QTest::newRow("backup") << QStringList{QStringLiteral("--backup")} << int(command_line::kDone)
                                 << "Backup eseguito: @/dati/Backup/";
-        QTest::newRow("due") << QStringList{QStringLiteral("--due")} << int(command_line::kFailed)
-                             << "vestrano: --due funziona per ora solo con i dati in una cartella";
+        QTest::newRow("due") << QStringList{QStringLiteral("--due")} << int(command_line::kDone) << "";
         QTest::newRow("import of readings")
-            << QStringList{QStringLiteral("--import"), QStringLiteral("letture"), QStringLiteral("@/veicoli.csv")}
-            << int(command_line::kFailed)
-            << "vestrano: --import letture funziona per ora solo con i dati in una cartella";
+            << QStringList{QStringLiteral("--import"), QStringLiteral("letture"), QStringLiteral("@/letture.csv")}
+            << int(command_line::kDone) << "Importata 1 lettura del contachilometri.";
+        QTest::newRow("fascicolo") << QStringList{QStringLiteral("--fascicolo"), QStringLiteral("ZZ999ZZ"),
+                                                  QStringLiteral("@/fascicolo.pdf")}
+                                   << int(command_line::kFailed)
+                                   << "vestrano: --fascicolo funziona per ora solo con i dati in una cartella";
     }
     void verbsOnADatabase_workOrSayTheyNeedAFolder() {
         QFETCH(QStringList, arguments);
@@ -86,6 +88,8 @@ private slots:
         QDir().mkpath(data);
         fixtures::writeFile(scratch.filePath(QStringLiteral("veicoli.csv")),
                             "Tipo;Marca;Modello;Targa\r\nAuto;Fiat;Panda;AB123CD\r\n");
+        fixtures::writeFile(scratch.filePath(QStringLiteral("letture.csv")),
+                            "Targa;Data;Km\r\nTGZZ999ZZ;01/02/2026;1000\r\n");
         const QString url = ThrowAwayPostgres::instance().freshDatabase();
         PgStorage(url).vehicles()->append(fixtures::vehicle(QStringLiteral("ZZ999ZZ")).encode());
         QStringList all{QStringLiteral("--data-dir"), data, QStringLiteral("--database"), url};
