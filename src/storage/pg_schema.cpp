@@ -57,7 +57,31 @@ QByteArray stepTwo(PgConnection& connection) {
     return sql;
 }
 
+QByteArray stepThree() {
+    return QByteArray("CREATE TABLE IF NOT EXISTS ") + kIdentity + " (id text NOT NULL);\n" + "INSERT INTO " +
+           kIdentity + " SELECT gen_random_uuid()::text WHERE NOT EXISTS (SELECT 1 FROM " + kIdentity + ");\n";
+}
+
 } // namespace
+
+QByteArray identityOf(PgConnection& connection, const QByteArray& table) {
+    QByteArray cluster = "-";
+    if (connection.exec("SELECT has_function_privilege('pg_control_system()', 'EXECUTE')").value(0, 0) == "t")
+        cluster = connection.exec("SELECT system_identifier::text FROM pg_control_system()").value(0, 0);
+    const PgResult r = connection.exec(QByteArray("SELECT (SELECT min(id) FROM ") + kIdentity +
+                                           "), (SELECT oid FROM pg_database WHERE datname = current_database())::text, "
+                                           "t.oid::oid::text, pg_relation_filenode(t.oid)::text "
+                                           "FROM (SELECT to_regclass($1) AS oid) t",
+                                       {table});
+    for (int column = 0; column < 4; ++column)
+        if (r.isNull(0, column))
+            return {};
+    return cluster + ' ' + r.value(0, 1) + ' ' + r.value(0, 0) + ' ' + r.value(0, 2) + ' ' + r.value(0, 3);
+}
+
+void renewIdentity(PgConnection& connection) {
+    connection.exec(QByteArray("UPDATE ") + kIdentity + " SET id = gen_random_uuid()::text");
+}
 
 QByteArray columnName(const char* field) {
     const QByteArray name = QByteArray(field).toLower();
@@ -103,7 +127,7 @@ void ensureRecordTable(PgConnection& connection, const QByteArray& table, const 
 void upgrade(PgConnection& connection) {
     // Each step takes the database from the version before it to its own.
     using Step = std::function<QByteArray()>;
-    const Step steps[] = {stepOne, [&] { return stepTwo(connection); }};
+    const Step steps[] = {stepOne, [&] { return stepTwo(connection); }, stepThree};
     static_assert(std::size(steps) == kVersion);
     for (;;) {
         PgConnection::Transaction transaction(connection);

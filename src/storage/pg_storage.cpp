@@ -1,6 +1,7 @@
 #include "storage/pg_storage.h"
 
 #include "storage/pg_field_text.h"
+#include "storage/pg_scan_cache_file.h"
 #include "storage/pg_schema.h"
 #include "storage/record_layouts.h"
 
@@ -174,11 +175,42 @@ bool PgRecordStore::usesCache() const {
     return m_cache && !m_connection->inTransaction();
 }
 
+QString PgRecordStore::storedPath() const {
+    return pg_scan_cache_file::fileFor(m_caches->storedFolder(), m_connection->describe(), storeKey());
+}
+
+QByteArray PgRecordStore::storeKey() const {
+    return m_table + ' ' + number(m_year.value_or(0));
+}
+
+bool PgRecordStore::adoptStored(const QByteArray& identity, const QByteArray& snapshotNow) {
+    if (identity.isEmpty())
+        return false;
+    std::optional<pg_scan_cache_file::Stored> stored = pg_scan_cache_file::load(storedPath(), m_caches->budget());
+    if (!stored || stored->identity != identity || stored->store != storeKey() ||
+        stored->layout != pg_scan_cache_file::layoutSignature(m_layout) || stored->recordSize != m_layout.recordSize())
+        return false;
+    // A snapshot later than the server's own is another history than this database's.
+    qint64 storedEnd = 0, nowEnd = 0;
+    if (!pg_scan_cache_file::parseSnapshot(stored->snapshot, nullptr, &storedEnd) ||
+        !pg_scan_cache_file::parseSnapshot(snapshotNow, nullptr, &nowEnd) || storedEnd > nowEnd)
+        return false;
+    PgRecordCache& cache = *m_cache;
+    cache.records = std::move(stored->records);
+    cache.snapshot = stored->snapshot;
+    cache.snapshotXmin = stored->snapshotXmin;
+    cache.removals = stored->removals;
+    cache.fetchedSinceStored = 0;
+    return true;
+}
+
 bool PgRecordStore::refresh() {
     if (!usesCache())
         return false;
     PgRecordCache& cache = *m_cache;
     const qint64 size = m_layout.recordSize();
+    const bool keepsStored = !m_caches->storedFolder().isEmpty();
+    std::optional<pg_scan_cache_file::Stored> toStore;
     try {
         PgConnection::Transaction transaction(*m_connection, PgConnection::Transaction::Kind::Snapshot);
         const PgResult now = m_connection->exec(
@@ -190,11 +222,17 @@ bool PgRecordStore::refresh() {
         const QByteArray snapshot = now.value(0, 0);
         const qint64 count = now.number(0, 2);
         const qint64 removals = now.number(0, 3);
+        QByteArray identity;
+        bool adopted = false;
+        if (keepsStored && !cache.warm() && !cache.storedLookedFor) {
+            cache.storedLookedFor = true;
+            identity = pg_schema::identityOf(*m_connection, m_table);
+            adopted = adoptStored(identity, snapshot);
+        }
         const qint64 kept = cache.records.size() / size;
-        if (!cache.warm() || count < kept || removals != cache.removals) {
-            // Nothing kept, or rows gone or moved (a restore, another tool): everything afresh.
+        const auto fetchAll = [&] {
             cache.drop();
-            cache.records.resize(count * size);
+            cache.records = pg_scan_cache_file::recordBuffer(count * size);
             qint64 expected = 1;
             fetch(
                 {},
@@ -206,6 +244,10 @@ bool PgRecordStore::refresh() {
                 [](qint64, QByteArrayView) { return true; });
             if (expected <= count)
                 missing(expected);
+        };
+        if (!cache.warm() || count < kept || removals != cache.removals) {
+            // Nothing kept, or rows gone or moved (a restore, another tool): everything afresh.
+            fetchAll();
         } else {
             cache.records.resize(count * size);
             // Rows written by a transaction the last snapshot did not see: changed or added since.
@@ -213,17 +255,36 @@ bool PgRecordStore::refresh() {
                                        " AND NOT pg_visible_in_snapshot(cambio::text::xid8, '" + cache.snapshot +
                                        "'::pg_snapshot) ";
             qint64 added = 0;
+            qint64 fetched = 0;
             fetch(
                 changed,
                 [&](qint64 numero) {
                     if (numero < 1 || numero > count)
                         missing(numero);
                     added += numero > kept;
+                    ++fetched;
                     return cache.records.data() + (numero - 1) * size;
                 },
                 [](qint64, QByteArrayView) { return true; });
-            if (added != count - kept)
-                missing(kept + 1);
+            if (added != count - kept) {
+                // A copy from an earlier run that does not add up is not ours to trust: read afresh.
+                if (!adopted)
+                    missing(kept + 1);
+                fetchAll();
+            } else if (cache.fetchedSinceStored >= 0) {
+                cache.fetchedSinceStored += fetched;
+            }
+        }
+        // The copy between runs is written again once enough rows came from the server since.
+        if (keepsStored && (cache.fetchedSinceStored < 0 ||
+                            cache.fetchedSinceStored >= std::max<qint64>(kRowsBeforeStoring, count / 8))) {
+            if (identity.isEmpty())
+                identity = pg_schema::identityOf(*m_connection, m_table);
+            if (!identity.isEmpty())
+                toStore = pg_scan_cache_file::Stored{
+                    identity,  storeKey(),       pg_scan_cache_file::layoutSignature(m_layout),
+                    snapshot,  now.number(0, 1), removals,
+                    int(size), QByteArray()};
         }
         transaction.commit();
         cache.snapshot = snapshot;
@@ -232,6 +293,11 @@ bool PgRecordStore::refresh() {
     } catch (...) {
         cache.drop();
         throw;
+    }
+    if (toStore) {
+        toStore->records = cache.records;
+        m_caches->storeLater(storedPath(), std::move(*toStore));
+        cache.fetchedSinceStored = 0;
     }
     m_caches->trim(cache);
     return true;
@@ -410,9 +476,10 @@ QStringList PgBlobStore::list() {
     return names;
 }
 
-PgStorage::PgStorage(const QString& url)
+PgStorage::PgStorage(const QString& url, QString storedScans)
     : m_connection(std::make_shared<PgConnection>(url)), m_photos(m_connection, pg_schema::kPhotos),
-      m_documents(m_connection, pg_schema::kDocuments), m_caches(std::make_shared<PgRecordCaches>()) {
+      m_documents(m_connection, pg_schema::kDocuments),
+      m_caches(std::make_shared<PgRecordCaches>(PgRecordCaches::kDefaultBudget, std::move(storedScans))) {
     pg_schema::upgrade(*m_connection);
 }
 

@@ -2,6 +2,7 @@
 
 #include "storage/pg_connection.h"
 #include "storage/pg_record_cache.h"
+#include "storage/pg_scan_cache_file.h"
 #include "storage/storage.h"
 
 #include <memory>
@@ -32,6 +33,7 @@ public:
 
 private:
     static constexpr int kBlockRecords = 8192;
+    static constexpr qint64 kRowsBeforeStoring = 1024;
 
     QByteArray where() const;
     // Rows first..last in number order into `visit`; a gap in the numbers is an error.
@@ -41,6 +43,11 @@ private:
     void fetch(const QByteArray& condition, const std::function<char*(qint64 numero)>& place,
                const std::function<bool(qint64 numero, QByteArrayView record)>& placed);
     bool usesCache() const;
+    QByteArray storeKey() const;
+    QString storedPath() const;
+    // Takes the copy an earlier run left on the workstation, when it is this table's of this
+    // database and not from a later snapshot than `snapshotNow`.
+    bool adoptStored(const QByteArray& identity, const QByteArray& snapshotNow);
     // Brings the cache up to the server's rows now; false when there is no cache to use.
     bool refresh();
     QByteArray fieldsOf(const PgResult& result, int row, int firstColumn) const;
@@ -73,10 +80,11 @@ private:
 };
 
 // A fleet kept in a PostgreSQL database (several sites, many users, reports in SQL). Opening it
-// connects and brings the schema up to date; throws PgError when that cannot be done.
+// connects and brings the schema up to date; throws PgError when that cannot be done. Scans keep
+// the records between runs in `storedScans` (empty: not at all).
 class PgStorage final : public Storage {
 public:
-    explicit PgStorage(const QString& url);
+    explicit PgStorage(const QString& url, QString storedScans = pg_scan_cache_file::defaultFolder());
 
     std::unique_ptr<RecordStore> vehicles(Open open = Open::OrCreate) override;
     std::unique_ptr<RecordStore> costYear(int year, Open open = Open::OrCreate) override;
@@ -90,6 +98,8 @@ public:
     QString describe() const override { return m_connection->describe(); }
 
     PgConnection& connection() { return *m_connection; }
+    // Returns once the records kept for the next run are on disk.
+    void waitForStoredScans() { m_caches->waitForStored(); }
 
 private:
     std::unique_ptr<RecordStore> openStore(const QByteArray& table, const RecordLayout& layout, std::optional<int> year,
