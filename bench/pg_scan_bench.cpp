@@ -7,6 +7,7 @@
 #include "bench_timing.h"
 #include "cost_generator.h"
 
+#include "program/stored_record_kinds.h"
 #include "records/parallel_scan.h"
 #include "storage/copy_data.h"
 #include "storage/file_storage.h"
@@ -84,6 +85,7 @@ void line(const char* what, const Figure& f, const Figure& file) {
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
+    declareStoredRecordKinds(); // the fleet is moved into the database with every file it may keep
     const int entries = argc > 1 ? std::atoi(argv[1]) : 100000;
     QString url = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     if (url.isEmpty()) {

@@ -26,13 +26,23 @@ struct PgRecordCache {
     // server since it was last written (-1: it has never been written).
     bool storedLookedFor = false;
     qint64 fetchedSinceStored = -1;
+    // Set: the records are not in `records` but in that copy, read from its file at each scan
+    // (a year's worth of fresh memory costs more to fill than its file does to read), with the
+    // rows fetched since its snapshot over it, up to `storedRows` in all.
+    std::shared_ptr<const pg_scan_cache_file::Reader> stored;
+    std::map<qint64, QByteArray> storedChanges;
+    qint64 storedRows = 0;
 
     bool warm() const { return !snapshot.isEmpty(); }
+    qint64 rows(qint64 recordSize) const { return stored ? storedRows : records.size() / recordSize; }
     void drop() {
         records = QByteArray();
         snapshot.clear();
         snapshotXmin = 0;
         fetchedSinceStored = -1;
+        stored.reset();
+        storedChanges.clear();
+        storedRows = 0;
     }
 };
 

@@ -10,13 +10,18 @@
 #include <QtEndian>
 
 #include <xxhash.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <xxh_x86dispatch.h>
+#endif
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -24,13 +29,23 @@ namespace pg_scan_cache_file {
 
 namespace {
 
-constexpr char kMagic[] = "VESTRANO-SCAN-2\n";
+// The widest vector instructions the processor has: checking a year's copy then costs a few
+// milliseconds, less than reading it.
+quint64 hashOf(const char* data, qint64 size) {
+#if defined(__x86_64__) || defined(__i386__)
+    return XXH3_64bits_dispatch(data, std::size_t(size));
+#else
+    return XXH3_64bits(data, std::size_t(size));
+#endif
+}
+
+constexpr char kMagic[] = "VESTRANO-SCAN-3\n";
 constexpr int kMagicSize = 16;
 constexpr qint64 kLargestHeader = 64 * 1024;
 constexpr int kHashSize = 8;
-// The records are checked in chunks of this size, by several threads at once: a new run's
-// first scan reads the whole copy, so its reading is what that scan costs.
-constexpr qint64 kChunkBytes = qint64(4) << 20;
+// The records are checked in chunks of this many: a few megabytes, read and checked while they
+// are in the processor's cache; a store's blocks of records hold whole chunks.
+constexpr qint64 kChunkRecords = 1024;
 const QString kSuffix = QStringLiteral(".scan");
 
 struct HashState {
@@ -100,41 +115,14 @@ bool readExactly(int fd, char* into, qint64 size, qint64 at) {
     return true;
 }
 
-QByteArray chunkHashes(QByteArrayView records) {
+QByteArray chunkHashes(QByteArrayView records, qint64 chunkBytes) {
     QByteArray out;
-    for (qint64 at = 0; at < records.size(); at += kChunkBytes) {
+    for (qint64 at = 0; at < records.size(); at += chunkBytes) {
         char h[kHashSize];
-        qToLittleEndian<quint64>(
-            XXH3_64bits(records.data() + at, std::size_t(std::min(kChunkBytes, records.size() - at))), h);
+        qToLittleEndian<quint64>(hashOf(records.data() + at, std::min(chunkBytes, records.size() - at)), h);
         out.append(h, kHashSize);
     }
     return out;
-}
-
-// Reads the records' chunks straight into `records`, each checked against its hash.
-bool readChecked(int fd, qint64 from, QByteArray& records, QByteArrayView hashes) {
-    const qint64 chunks = hashes.size() / kHashSize;
-    const int workers = int(std::clamp<qint64>(QThread::idealThreadCount(), 1, std::min<qint64>(4, chunks)));
-    std::atomic<qint64> next{0};
-    std::atomic<bool> good{true};
-    char* const base = records.data();
-    const auto work = [&] {
-        for (qint64 c = next++; c < chunks && good; c = next++) {
-            const qint64 at = c * kChunkBytes;
-            const qint64 size = std::min(kChunkBytes, records.size() - at);
-            char* into = base + at;
-            if (!readExactly(fd, into, size, from + at) ||
-                XXH3_64bits(into, std::size_t(size)) != qFromLittleEndian<quint64>(hashes.data() + c * kHashSize))
-                good = false;
-        }
-    };
-    std::vector<std::thread> threads;
-    for (int i = 1; i < workers; ++i)
-        threads.emplace_back(work);
-    work();
-    for (std::thread& t : threads)
-        t.join();
-    return good;
 }
 
 // The least recently written files other than `kept` go while the folder holds too much.
@@ -228,6 +216,7 @@ bool save(const QString& path, const Stored& stored, qint64 folderBudget, QStrin
     putNumber(header, stored.removals);
     putNumber(header, stored.recordSize);
     putNumber(header, stored.records.size() / stored.recordSize);
+    putNumber(header, kChunkRecords);
     QByteArray start(kMagic, kMagicSize);
     char size[4];
     qToLittleEndian<quint32>(quint32(header.size()), size);
@@ -240,7 +229,7 @@ bool save(const QString& path, const Stored& stored, qint64 folderBudget, QStrin
         return false;
     }
     ::chmod(QFile::encodeName(folder).constData(), 0700);
-    const QByteArray hashes = chunkHashes(stored.records);
+    const QByteArray hashes = chunkHashes(stored.records, kChunkRecords * stored.recordSize);
     HashState hash;
     hash.add(start);
     hash.add(hashes);
@@ -259,42 +248,44 @@ bool save(const QString& path, const Stored& stored, qint64 folderBudget, QStrin
     return saved;
 }
 
-std::optional<Stored> load(const QString& path, qint64 largestRecords) {
-    const QFileInfo info(path);
-    if (!info.isFile())
-        return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return std::nullopt;
-    const int fd = file.handle();
+std::unique_ptr<Reader> Reader::open(const QString& path, qint64 largestRecords) {
+    const QByteArray name = QFile::encodeName(path);
+    std::unique_ptr<Reader> reader(new Reader);
+    reader->m_fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    if (reader->m_fd < 0 || ::fstat(reader->m_fd, &info) != 0 || !S_ISREG(info.st_mode))
+        return nullptr;
+    const int fd = reader->m_fd;
     QByteArray start(kMagicSize + 4, '\0');
     if (!readExactly(fd, start.data(), start.size(), 0) || QByteArrayView(start).first(kMagicSize) != kMagic)
-        return std::nullopt;
+        return nullptr;
     const quint32 headerSize = qFromLittleEndian<quint32>(start.constData() + kMagicSize);
     if (headerSize > kLargestHeader)
-        return std::nullopt;
+        return nullptr;
     QByteArray header(headerSize, '\0');
     if (!readExactly(fd, header.data(), header.size(), start.size()))
-        return std::nullopt;
-    Stored stored;
+        return nullptr;
+    Stored& stored = reader->m_header;
     qint64 recordSize = 0;
     qint64 count = 0;
-    HeaderReader reader(header);
-    if (!reader.text(stored.identity) || !reader.text(stored.store) || !reader.text(stored.layout) ||
-        !reader.text(stored.snapshot) || !reader.number(stored.snapshotXmin) || !reader.number(stored.removals) ||
-        !reader.number(recordSize) || !reader.number(count) || !reader.atEnd())
-        return std::nullopt;
-    if (recordSize <= 0 || recordSize > (1 << 20) || count < 0 || count > largestRecords / recordSize)
-        return std::nullopt;
+    qint64 chunkRecords = 0;
+    HeaderReader fields(header);
+    if (!fields.text(stored.identity) || !fields.text(stored.store) || !fields.text(stored.layout) ||
+        !fields.text(stored.snapshot) || !fields.number(stored.snapshotXmin) || !fields.number(stored.removals) ||
+        !fields.number(recordSize) || !fields.number(count) || !fields.number(chunkRecords) || !fields.atEnd())
+        return nullptr;
+    if (recordSize <= 0 || recordSize > (1 << 20) || count < 0 || count > largestRecords / recordSize ||
+        chunkRecords <= 0 || chunkRecords > (1 << 20))
+        return nullptr;
     const qint64 recordBytes = count * recordSize;
     const qint64 recordsAt = start.size() + header.size();
-    const qint64 chunks = (recordBytes + kChunkBytes - 1) / kChunkBytes;
-    if (info.size() != recordsAt + recordBytes + (chunks + 1) * kHashSize)
-        return std::nullopt;
+    const qint64 chunks = (count + chunkRecords - 1) / chunkRecords;
+    if (info.st_size != recordsAt + recordBytes + (chunks + 1) * kHashSize)
+        return nullptr;
     // The hashes first, checked by the last one, which covers the header as well.
     QByteArray hashes((chunks + 1) * kHashSize, '\0');
     if (!readExactly(fd, hashes.data(), hashes.size(), recordsAt + recordBytes))
-        return std::nullopt;
+        return nullptr;
     const QByteArray digest = hashes.last(kHashSize);
     hashes.chop(kHashSize);
     HashState hash;
@@ -303,10 +294,80 @@ std::optional<Stored> load(const QString& path, qint64 largestRecords) {
     hash.add(hashes);
     qint64 xmin = 0;
     if (digest != hash.digest() || !parseSnapshot(stored.snapshot, &xmin) || xmin != stored.snapshotXmin)
-        return std::nullopt;
+        return nullptr;
     stored.recordSize = int(recordSize);
-    stored.records = recordBuffer(recordBytes);
-    if (!readChecked(fd, recordsAt, stored.records, hashes))
+    reader->m_count = count;
+    reader->m_chunkRecords = chunkRecords;
+    reader->m_recordsAt = recordsAt;
+    reader->m_hashes = hashes;
+    return reader;
+}
+
+Reader::~Reader() {
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool Reader::readChunk(qint64 chunk, qint64 fromRecord, qint64 n, char* into) const {
+    const qint64 size = m_header.recordSize;
+    const qint64 first = chunk * m_chunkRecords; // from 0
+    const qint64 records = std::min(m_chunkRecords, m_count - first);
+    const quint64 expected = qFromLittleEndian<quint64>(m_hashes.constData() + chunk * kHashSize);
+    if (fromRecord == first && n == records)
+        return readExactly(m_fd, into, records * size, m_recordsAt + first * size) &&
+               hashOf(into, records * size) == expected;
+    // Part of a chunk: the whole of it is read to be checked.
+    QByteArray whole(records * size, Qt::Uninitialized);
+    if (!readExactly(m_fd, whole.data(), whole.size(), m_recordsAt + first * size) ||
+        hashOf(whole.constData(), whole.size()) != expected)
+        return false;
+    std::memcpy(into, whole.constData() + (fromRecord - first) * size, std::size_t(n * size));
+    return true;
+}
+
+bool Reader::read(qint64 first, qint64 n, char* into) const {
+    if (first < 1 || n < 0 || first - 1 + n > m_count)
+        return false;
+    const qint64 size = m_header.recordSize;
+    for (qint64 at = first - 1; at < first - 1 + n;) {
+        const qint64 chunk = at / m_chunkRecords;
+        const qint64 take = std::min((chunk + 1) * m_chunkRecords, first - 1 + n) - at;
+        if (!readChunk(chunk, at, take, into))
+            return false;
+        into += take * size;
+        at += take;
+    }
+    return true;
+}
+
+bool Reader::readAll(char* into) const {
+    const qint64 chunks = m_hashes.size() / kHashSize;
+    const int workers = int(std::clamp<qint64>(QThread::idealThreadCount(), 1, std::min<qint64>(4, chunks)));
+    std::atomic<qint64> next{0};
+    std::atomic<bool> good{true};
+    const auto work = [&] {
+        for (qint64 c = next++; c < chunks && good; c = next++) {
+            const qint64 first = c * m_chunkRecords;
+            if (!readChunk(c, first, std::min(m_chunkRecords, m_count - first), into + first * m_header.recordSize))
+                good = false;
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int i = 1; i < workers; ++i)
+        threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads)
+        t.join();
+    return good;
+}
+
+std::optional<Stored> load(const QString& path, qint64 largestRecords) {
+    const std::unique_ptr<Reader> reader = Reader::open(path, largestRecords);
+    if (!reader)
+        return std::nullopt;
+    Stored stored = reader->header();
+    stored.records = recordBuffer(reader->count() * stored.recordSize);
+    if (!reader->readAll(stored.records.data()))
         return std::nullopt;
     return stored;
 }

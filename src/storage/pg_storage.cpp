@@ -186,21 +186,52 @@ QByteArray PgRecordStore::storeKey() const {
 bool PgRecordStore::adoptStored(const QByteArray& identity, const QByteArray& snapshotNow) {
     if (identity.isEmpty())
         return false;
-    std::optional<pg_scan_cache_file::Stored> stored = pg_scan_cache_file::load(storedPath(), m_caches->budget());
-    if (!stored || stored->identity != identity || stored->store != storeKey() ||
-        stored->layout != pg_scan_cache_file::layoutSignature(m_layout) || stored->recordSize != m_layout.recordSize())
+    std::unique_ptr<pg_scan_cache_file::Reader> reader = pg_scan_cache_file::Reader::open(storedPath(),
+                                                                                          m_caches->budget());
+    if (!reader)
+        return false;
+    const pg_scan_cache_file::Stored& stored = reader->header();
+    if (stored.identity != identity || stored.store != storeKey() ||
+        stored.layout != pg_scan_cache_file::layoutSignature(m_layout) || stored.recordSize != m_layout.recordSize())
         return false;
     // A snapshot later than the server's own is another history than this database's.
     qint64 storedEnd = 0, nowEnd = 0;
-    if (!pg_scan_cache_file::parseSnapshot(stored->snapshot, nullptr, &storedEnd) ||
+    if (!pg_scan_cache_file::parseSnapshot(stored.snapshot, nullptr, &storedEnd) ||
         !pg_scan_cache_file::parseSnapshot(snapshotNow, nullptr, &nowEnd) || storedEnd > nowEnd)
         return false;
     PgRecordCache& cache = *m_cache;
-    cache.records = std::move(stored->records);
-    cache.snapshot = stored->snapshot;
-    cache.snapshotXmin = stored->snapshotXmin;
-    cache.removals = stored->removals;
+    cache.drop();
+    cache.snapshot = stored.snapshot;
+    cache.snapshotXmin = stored.snapshotXmin;
+    cache.removals = stored.removals;
     cache.fetchedSinceStored = 0;
+    cache.storedRows = reader->count();
+    cache.stored = std::move(reader);
+    return true;
+}
+
+bool PgRecordStore::takeIntoMemory() {
+    PgRecordCache& cache = *m_cache;
+    const qint64 size = m_layout.recordSize();
+    QByteArray records = pg_scan_cache_file::recordBuffer(cache.storedRows * size);
+    if (!cache.stored->readAll(records.data()))
+        return false;
+    for (const auto& [numero, record] : cache.storedChanges)
+        std::memcpy(records.data() + (numero - 1) * size, record.constData(), std::size_t(size));
+    cache.records = records;
+    cache.stored.reset();
+    cache.storedChanges.clear();
+    return true;
+}
+
+bool PgRecordStore::readStored(const PgRecordCache& cache, qint64 first, qint64 n, char* into) const {
+    const qint64 size = m_layout.recordSize();
+    const qint64 inFile = std::clamp<qint64>(cache.stored->count() - first + 1, 0, n);
+    if (!cache.stored->read(first, inFile, into))
+        return false;
+    for (auto it = cache.storedChanges.lower_bound(first); it != cache.storedChanges.end() && it->first < first + n;
+         ++it)
+        std::memcpy(into + (it->first - first) * size, it->second.constData(), std::size_t(size));
     return true;
 }
 
@@ -229,7 +260,7 @@ bool PgRecordStore::refresh() {
             identity = pg_schema::identityOf(*m_connection, m_table);
             adopted = adoptStored(identity, snapshot);
         }
-        const qint64 kept = cache.records.size() / size;
+        const qint64 kept = cache.rows(size);
         const auto fetchAll = [&] {
             cache.drop();
             cache.records = pg_scan_cache_file::recordBuffer(count * size);
@@ -249,7 +280,8 @@ bool PgRecordStore::refresh() {
             // Nothing kept, or rows gone or moved (a restore, another tool): everything afresh.
             fetchAll();
         } else {
-            cache.records.resize(count * size);
+            if (!cache.stored)
+                cache.records.resize(count * size);
             // Rows written by a transaction the last snapshot did not see: changed or added since.
             const QByteArray changed = "AND cambio >= " + number(cache.snapshotXmin) +
                                        " AND NOT pg_visible_in_snapshot(cambio::text::xid8, '" + cache.snapshot +
@@ -263,9 +295,16 @@ bool PgRecordStore::refresh() {
                         missing(numero);
                     added += numero > kept;
                     ++fetched;
+                    if (cache.stored) {
+                        QByteArray& record = cache.storedChanges[numero];
+                        record.resize(size);
+                        return record.data();
+                    }
                     return cache.records.data() + (numero - 1) * size;
                 },
                 [](qint64, QByteArrayView) { return true; });
+            if (cache.stored)
+                cache.storedRows = count;
             if (added != count - kept) {
                 // A copy from an earlier run that does not add up is not ours to trust: read afresh.
                 if (!adopted)
@@ -278,6 +317,8 @@ bool PgRecordStore::refresh() {
         // The copy between runs is written again once enough rows came from the server since.
         if (keepsStored && (cache.fetchedSinceStored < 0 ||
                             cache.fetchedSinceStored >= std::max<qint64>(kRowsBeforeStoring, count / 8))) {
+            if (cache.stored && !takeIntoMemory())
+                fetchAll();
             if (identity.isEmpty())
                 identity = pg_schema::identityOf(*m_connection, m_table);
             if (!identity.isEmpty())
@@ -306,8 +347,8 @@ bool PgRecordStore::refresh() {
 void PgRecordStore::readRecords(qint64 first, int n, QByteArray& block) {
     const qint64 size = m_layout.recordSize();
     // A scan in blocks looks at the server once, at its first block.
-    const bool covered = m_cache && m_cache->warm() && (first + n - 1) * size <= m_cache->records.size();
-    if (!usesCache() || ((first == 1 || !covered) && !refresh())) {
+    const bool covered = m_cache && m_cache->warm() && first + n - 1 <= m_cache->rows(size);
+    const auto fromServer = [&] {
         block.resize(qsizetype(n) * size);
         char* out = block.data();
         copyRows(first, first + n - 1, [&](qint64, QByteArrayView record) {
@@ -315,11 +356,22 @@ void PgRecordStore::readRecords(qint64 first, int n, QByteArray& block) {
             out += record.size();
             return true;
         });
+    };
+    if (!usesCache() || ((first == 1 || !covered) && !refresh())) {
+        fromServer();
         return;
     }
-    if (first < 1 || (first + n - 1) * size > m_cache->records.size())
-        missing(std::max<qint64>(first, m_cache->records.size() / size + 1));
+    if (first < 1 || first + n - 1 > m_cache->rows(size))
+        missing(std::max<qint64>(first, m_cache->rows(size) + 1));
     block.resize(qsizetype(n) * size);
+    if (m_cache->stored) {
+        if (!readStored(*m_cache, first, n, block.data())) {
+            // The copy on disk changed under us: not to be read again; these rows from the server.
+            m_cache->drop();
+            fromServer();
+        }
+        return;
+    }
     std::memcpy(block.data(), m_cache->records.constData() + (first - 1) * size, std::size_t(n * size));
 }
 
@@ -328,11 +380,38 @@ void PgRecordStore::scan(const std::function<bool(qint64, QByteArrayView)>& visi
         copyRows(1, -1, visit);
         return;
     }
+    const qint64 size = m_layout.recordSize();
+    qint64 from = 1;
+    if (m_cache->stored) {
+        // Its own references: a visitor that scans this store again cannot pull the copy away.
+        PgRecordCache at;
+        at.stored = m_cache->stored;
+        at.storedChanges = m_cache->storedChanges;
+        at.storedRows = m_cache->storedRows;
+        QByteArray block(kStoredBlockRecords * size, Qt::Uninitialized);
+        for (; from <= at.storedRows; from += kStoredBlockRecords) {
+            const qint64 n = std::min<qint64>(kStoredBlockRecords, at.storedRows - from + 1);
+            if (!readStored(at, from, n, block.data()))
+                break;
+            for (qint64 i = 0; i < n; ++i)
+                if (!visit(from + i, QByteArrayView(block.constData() + i * size, size)))
+                    return;
+        }
+        if (from > at.storedRows)
+            return;
+        // The copy on disk was damaged since it was opened: the rest from the server, which also
+        // makes a new copy.
+        if (m_cache->stored == at.stored)
+            m_cache->drop();
+        if (!refresh()) {
+            copyRows(from, -1, visit);
+            return;
+        }
+    }
     // A reference of its own: a visitor that scans this store again cannot pull the bytes away.
     const QByteArray records = m_cache->records;
-    const qint64 size = m_layout.recordSize();
     const qint64 count = records.size() / size;
-    for (qint64 i = 0; i < count; ++i)
+    for (qint64 i = from - 1; i < count; ++i)
         if (!visit(i + 1, QByteArrayView(records.constData() + i * size, size)))
             return;
 }

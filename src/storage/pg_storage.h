@@ -34,6 +34,9 @@ public:
 private:
     static constexpr int kBlockRecords = 8192;
     static constexpr qint64 kRowsBeforeStoring = 1024;
+    // A scan of the copy on disk reads this many records at a time: a few megabytes, read,
+    // checked and visited while they are in the processor's cache.
+    static constexpr qint64 kStoredBlockRecords = 1024;
 
     QByteArray where() const;
     // Rows first..last in number order into `visit`; a gap in the numbers is an error.
@@ -48,6 +51,10 @@ private:
     // Takes the copy an earlier run left on the workstation, when it is this table's of this
     // database and not from a later snapshot than `snapshotNow`.
     bool adoptStored(const QByteArray& identity, const QByteArray& snapshotNow);
+    // The copy read whole into memory with the changes over it; false when it cannot be read.
+    bool takeIntoMemory();
+    // Records first .. first+n-1 of the copy with the changes over it; false when the file is damaged.
+    bool readStored(const PgRecordCache& cache, qint64 first, qint64 n, char* into) const;
     // Brings the cache up to the server's rows now; false when there is no cache to use.
     bool refresh();
     QByteArray fieldsOf(const PgResult& result, int row, int firstColumn) const;

@@ -95,6 +95,24 @@ class PgStoredScansTest : public QObject {
         const std::unique_ptr<PgStorage> storage = open(url);
         return plates(*storage->vehicles());
     }
+    // The same as the parallel scans read it: a count, then blocks (of two: parts of a chunk).
+    QStringList blocksOnce() {
+        const std::unique_ptr<PgStorage> storage = open();
+        auto store = storage->vehicles();
+        QStringList out;
+        QByteArray block;
+        const qint64 count = store->count();
+        for (qint64 first = 1; first <= count; first += 2) {
+            const int n = int(std::min<qint64>(2, count - first + 1));
+            store->readRecords(first, n, block);
+            for (int i = 0; i < n; ++i)
+                out.append(QString::number(first + i) + u' ' +
+                           record_layouts::vehicle().decodeField(
+                               QByteArrayView(block).sliced(i * store->recordSize(), store->recordSize()),
+                               record_layouts::vehicle().indexOf("Targa")));
+        }
+        return out;
+    }
     QString storedFile(const QString& url = {}) {
         return pg_scan_cache_file::fileFor(m_folder->path() + u'/', PgConnection::describe(url.isEmpty() ? m_url : url),
                                            QByteArray(pg_schema::kVehicles) + " 0");
@@ -256,6 +274,7 @@ private slots:
             break;
         }
         changeUnseen();
+        QCOMPARE(blocksOnce(), expected);
         QCOMPARE(scanOnce(), expected);
         if (meanwhile == Meanwhile::DirectoryInstead || expected.constFirst() != QLatin1String("1 S1"))
             return;
