@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <condition_variable>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -32,6 +33,9 @@ struct PgRecordCache {
     std::shared_ptr<const pg_scan_cache_file::Reader> stored;
     std::map<qint64, QByteArray> storedChanges;
     qint64 storedRows = 0;
+    // The copy being read into memory meanwhile, by a thread of its own, for the scans after; a
+    // null result when it could not be read.
+    std::shared_future<QByteArray> storedLoading;
 
     bool warm() const { return !snapshot.isEmpty(); }
     qint64 rows(qint64 recordSize) const { return stored ? storedRows : records.size() / recordSize; }
@@ -40,6 +44,9 @@ struct PgRecordCache {
         snapshot.clear();
         snapshotXmin = 0;
         fetchedSinceStored = -1;
+        if (storedLoading.valid())
+            storedLoading.wait();
+        storedLoading = {};
         stored.reset();
         storedChanges.clear();
         storedRows = 0;

@@ -7,7 +7,9 @@
 
 #include <QtEndian>
 
+#include <chrono>
 #include <cstring>
+#include <future>
 
 namespace {
 
@@ -210,17 +212,31 @@ bool PgRecordStore::adoptStored(const QByteArray& identity, const QByteArray& sn
     return true;
 }
 
+void PgRecordStore::loadStoredMeanwhile() {
+    PgRecordCache& cache = *m_cache;
+    if (!cache.stored || cache.storedLoading.valid())
+        return;
+    cache.storedLoading = std::async(std::launch::async, [stored = cache.stored] {
+                              QByteArray records = pg_scan_cache_file::recordBuffer(stored->count() *
+                                                                                    stored->header().recordSize);
+                              return stored->readAll(records.data()) ? records : QByteArray();
+                          }).share();
+}
+
 bool PgRecordStore::takeIntoMemory() {
     PgRecordCache& cache = *m_cache;
+    loadStoredMeanwhile();
+    QByteArray records = cache.storedLoading.get();
+    cache.storedLoading = {}; // the only reference left: no copy when it grows
     const qint64 size = m_layout.recordSize();
-    QByteArray records = pg_scan_cache_file::recordBuffer(cache.storedRows * size);
-    if (!cache.stored->readAll(records.data()))
+    if (records.size() != cache.stored->count() * size)
         return false;
+    records.resize(cache.storedRows * size);
     for (const auto& [numero, record] : cache.storedChanges)
         std::memcpy(records.data() + (numero - 1) * size, record.constData(), std::size_t(size));
-    cache.records = records;
     cache.stored.reset();
     cache.storedChanges.clear();
+    cache.records = records;
     return true;
 }
 
@@ -259,6 +275,12 @@ bool PgRecordStore::refresh() {
             cache.storedLookedFor = true;
             identity = pg_schema::identityOf(*m_connection, m_table);
             adopted = adoptStored(identity, snapshot);
+        }
+        if (cache.stored && !adopted) {
+            // From the second scan on: in memory once the thread has read the copy.
+            loadStoredMeanwhile();
+            if (cache.storedLoading.wait_for(std::chrono::seconds(0)) == std::future_status::ready && !takeIntoMemory())
+                cache.drop();
         }
         const qint64 kept = cache.rows(size);
         const auto fetchAll = [&] {
@@ -397,8 +419,11 @@ void PgRecordStore::scan(const std::function<bool(qint64, QByteArrayView)>& visi
                 if (!visit(from + i, QByteArrayView(block.constData() + i * size, size)))
                     return;
         }
-        if (from > at.storedRows)
+        if (from > at.storedRows) {
+            if (m_cache->stored == at.stored)
+                loadStoredMeanwhile();
             return;
+        }
         // The copy on disk was damaged since it was opened: the rest from the server, which also
         // makes a new copy.
         if (m_cache->stored == at.stored)

@@ -51,7 +51,10 @@ private:
     // Takes the copy an earlier run left on the workstation, when it is this table's of this
     // database and not from a later snapshot than `snapshotNow`.
     bool adoptStored(const QByteArray& identity, const QByteArray& snapshotNow);
-    // The copy read whole into memory with the changes over it; false when it cannot be read.
+    // Starts reading the copy into memory on a thread of its own, unless that has begun.
+    void loadStoredMeanwhile();
+    // The copy in memory with the changes over it (waiting for that thread); false when it
+    // cannot be read.
     bool takeIntoMemory();
     // Records first .. first+n-1 of the copy with the changes over it; false when the file is damaged.
     bool readStored(const PgRecordCache& cache, qint64 first, qint64 n, char* into) const;

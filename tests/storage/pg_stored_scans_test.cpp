@@ -284,6 +284,28 @@ private slots:
         QCOMPARE(remade->records.size() / record_layouts::vehicle().recordSize(), expected.size());
     }
 
+    // A run that started from the copy goes on seeing every change, whether its scans still read
+    // the copy or the copy has reached memory meanwhile.
+    void theLaterScansOfARunSeeEveryChange() {
+        fill({"A1", "A2", "A3"});
+        QCOMPARE(scanOnce().size(), 3);
+        changeUnseen(); // shows which scans read the copy
+        const std::unique_ptr<PgStorage> run = open();
+        PgStorage other(m_url, QString());
+        QCOMPARE(plates(*run->vehicles()), (QStringList{"1 A1", "2 A2", "3 A3"}));
+        other.vehicles()->update(2, card(QStringLiteral("B2")));
+        other.vehicles()->append(card(QStringLiteral("B4")));
+        const QStringList second{"1 A1", "2 B2", "3 A3", "4 B4"};
+        QCOMPARE(plates(*run->vehicles()), second);
+        for (int round = 0; round < 20; ++round) {
+            other.vehicles()->update(3, card(QStringLiteral("C") + QString::number(round)));
+            const QStringList now{"1 A1", "2 B2", "3 C" + QString::number(round), "4 B4"};
+            QCOMPARE(plates(*run->vehicles()), now);
+        }
+        other.connection().exec("DELETE FROM veicoli WHERE numero = 4");
+        QCOMPARE(plates(*run->vehicles()), (QStringList{"1 S1", "2 B2", "3 C19"}));
+    }
+
     // Kept for the user alone, and the folder does not grow without end.
     void theStoredCopiesArePrivateAndBounded() {
         const QString folder = m_folder->path() + QStringLiteral("/kept/");
