@@ -159,6 +159,8 @@ int main(int argc, char* argv[]) {
         },
         firstScan);
     const Figure dbKeptLater = time(kRuns, {}, firstScan);
+    const Figure dbKeptParallel = time(
+        kRuns, [&] { newRun(true); }, [&] { parallelScan(*fresh->costYear(kYear, Storage::Open::ReadOnly)); });
     const bool keptSawChanges = noteOf7(*fresh->costYear(kYear, Storage::Open::ReadOnly)) == QString::number(round);
     fresh.reset();
     const Figure dbWarm = time(kRuns, {}, [&] { fullScan(*dbStore); });
@@ -179,7 +181,8 @@ int main(int argc, char* argv[]) {
     line("PostgreSQL, new run, first ever: every row from the server", dbCold, fileScan);
     line("PostgreSQL, new run, from the copy the last run kept", dbKept, fileScan);
     line("PostgreSQL, new run, kept copy, 100 entries changed since", dbKeptChanged, fileScan);
-    line("PostgreSQL, that run's later scans (the copy read again)", dbKeptLater, fileScan);
+    line("PostgreSQL, that run's later scans", dbKeptLater, fileScan);
+    line("PostgreSQL, new run, kept copy, parallel block scan", dbKeptParallel, fileScan);
     line("PostgreSQL, warm: nothing changed since the last scan", dbWarm, fileScan);
     line("PostgreSQL, warm, parallel block scan", dbWarmParallel, fileScan);
     line("PostgreSQL, warm, 100 entries changed by another copy", dbChanged, fileScan);
