@@ -19,7 +19,9 @@ public:
 
     const RecordLayout& layout() const override { return m_layout; }
     qint64 count() const override;
-    int scanBlockRecords() const override { return kBlockRecords; }
+    // From the server in large blocks (a statement each); from memory or the copy on disk in
+    // blocks that stay in the processor's cache.
+    int scanBlockRecords() const override { return usesCache() ? int(kStoredBlockRecords) : kBlockRecords; }
     void readRecords(qint64 first, int n, QByteArray& block) override;
     void scan(const std::function<bool(qint64, QByteArrayView)>& visit) override;
     QByteArray read(RecordId id) override;
