@@ -73,6 +73,8 @@ public:
     void trim(const PgRecordCache& used);
 
     qint64 budget() const { return m_budget; }
+    // The server's cluster as the identity of the copies names it; empty until asked.
+    QByteArray& cluster() { return m_cluster; }
     // Empty: nothing is kept between runs.
     const QString& storedFolder() const { return m_storedFolder; }
     // Writes `stored` to `path` soon; a later copy for the same path replaces one not yet written.
@@ -85,6 +87,7 @@ private:
 
     qint64 m_budget;
     QString m_storedFolder;
+    QByteArray m_cluster;
     quint64 m_clock = 0;
     std::map<QByteArray, std::shared_ptr<PgRecordCache>> m_caches;
 

@@ -64,19 +64,26 @@ QByteArray stepThree() {
 
 } // namespace
 
-QByteArray identityOf(PgConnection& connection, const QByteArray& table) {
-    QByteArray cluster = "-";
-    if (connection.exec("SELECT has_function_privilege('pg_control_system()', 'EXECUTE')").value(0, 0) == "t")
-        cluster = connection.exec("SELECT system_identifier::text FROM pg_control_system()").value(0, 0);
-    const PgResult r = connection.exec(QByteArray("SELECT (SELECT min(id) FROM ") + kIdentity +
-                                           "), (SELECT oid FROM pg_database WHERE datname = current_database())::text, "
-                                           "t.oid::oid::text, pg_relation_filenode(t.oid)::text "
-                                           "FROM (SELECT to_regclass($1) AS oid) t",
-                                       {table});
-    for (int column = 0; column < 4; ++column)
-        if (r.isNull(0, column))
+QByteArray clusterOf(PgConnection& connection) {
+    if (connection.exec("SELECT has_function_privilege('pg_control_system()', 'EXECUTE')").value(0, 0) != "t")
+        return "-";
+    return connection.exec("SELECT system_identifier::text FROM pg_control_system()").value(0, 0);
+}
+
+QByteArray identityColumns() {
+    return QByteArray("(SELECT min(id) FROM ") + kIdentity +
+           "), (SELECT oid FROM pg_database WHERE datname = current_database())::text, "
+           "to_regclass($1)::oid::text, pg_relation_filenode(to_regclass($1))::text";
+}
+
+QByteArray identityOf(const QByteArray& cluster, const PgResult& result, int first) {
+    for (int column = first; column < first + 4; ++column)
+        if (result.isNull(0, column))
             return {};
-    return cluster + ' ' + r.value(0, 1) + ' ' + r.value(0, 0) + ' ' + r.value(0, 2) + ' ' + r.value(0, 3);
+    if (cluster.isEmpty())
+        return {};
+    return cluster + ' ' + result.value(0, first + 1) + ' ' + result.value(0, first) + ' ' +
+           result.value(0, first + 2) + ' ' + result.value(0, first + 3);
 }
 
 void renewIdentity(PgConnection& connection) {

@@ -5,6 +5,7 @@
 #include <QByteArray>
 
 class PgConnection;
+class PgResult;
 
 // The tables a fleet's database holds, readable with any SQL tool: one table per kind of
 // record, a column per field named after it, the record's number as in the files ("numero",
@@ -36,8 +37,13 @@ void ensureRecordTable(PgConnection& connection, const QByteArray& table, const 
 
 // What tells `table` of this database apart from the same table anywhere else, and from itself
 // before a restore or a rewrite: the cluster (when the user may read its identifier), the
-// database, our random value, the table and its storage. Empty when it cannot be told.
-QByteArray identityOf(PgConnection& connection, const QByteArray& table);
+// database, our random value, the table and its storage. The cluster is asked on its own, once
+// per connection; the rest comes with another query, as its columns `identityColumns()` (the
+// table named by $1).
+QByteArray clusterOf(PgConnection& connection);
+QByteArray identityColumns();
+// From those columns of `result`, from `first` on; empty when the identity cannot be told.
+QByteArray identityOf(const QByteArray& cluster, const PgResult& result, int first);
 // For a restore or any other replacement of every record: what was kept of the old ones elsewhere
 // is not used again.
 void renewIdentity(PgConnection& connection);

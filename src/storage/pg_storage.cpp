@@ -264,17 +264,21 @@ bool PgRecordStore::refresh() {
             "SELECT pg_current_snapshot()::text, pg_snapshot_xmin(pg_current_snapshot())::text, (SELECT "
             "coalesce(max(numero), 0) FROM " +
                 m_table + where() + "), (SELECT coalesce(max(volte), 0) FROM " + pg_schema::kRemovals +
-                " WHERE tabella = $1)",
+                " WHERE tabella = $1), " + pg_schema::identityColumns(),
             {m_table});
         const QByteArray snapshot = now.value(0, 0);
         const qint64 count = now.number(0, 2);
         const qint64 removals = now.number(0, 3);
-        QByteArray identity;
+        const auto identity = [&] {
+            QByteArray& cluster = m_caches->cluster();
+            if (cluster.isEmpty())
+                cluster = pg_schema::clusterOf(*m_connection);
+            return pg_schema::identityOf(cluster, now, 4);
+        };
         bool adopted = false;
         if (keepsStored && !cache.warm() && !cache.storedLookedFor) {
             cache.storedLookedFor = true;
-            identity = pg_schema::identityOf(*m_connection, m_table);
-            adopted = adoptStored(identity, snapshot);
+            adopted = adoptStored(identity(), snapshot);
         }
         if (cache.stored && !adopted) {
             // From the second scan on: in memory once the thread has read the copy.
@@ -341,11 +345,9 @@ bool PgRecordStore::refresh() {
                             cache.fetchedSinceStored >= std::max<qint64>(kRowsBeforeStoring, count / 8))) {
             if (cache.stored && !takeIntoMemory())
                 fetchAll();
-            if (identity.isEmpty())
-                identity = pg_schema::identityOf(*m_connection, m_table);
-            if (!identity.isEmpty())
+            if (const QByteArray id = identity(); !id.isEmpty())
                 toStore = pg_scan_cache_file::Stored{
-                    identity,  storeKey(),       pg_scan_cache_file::layoutSignature(m_layout),
+                    id,        storeKey(),       pg_scan_cache_file::layoutSignature(m_layout),
                     snapshot,  now.number(0, 1), removals,
                     int(size), QByteArray()};
         }
