@@ -7,6 +7,9 @@
 
 #include <QtEndian>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstring>
 #include <future>
@@ -217,6 +220,8 @@ void PgRecordStore::loadStoredMeanwhile() {
     if (!cache.stored || cache.storedLoading.valid())
         return;
     cache.storedLoading = std::async(std::launch::async, [stored = cache.stored] {
+                              // Behind everything else: the scans meanwhile read the copy themselves.
+                              ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 19);
                               QByteArray records = pg_scan_cache_file::recordBuffer(stored->count() *
                                                                                     stored->header().recordSize);
                               return stored->readAll(records.data()) ? records : QByteArray();
