@@ -43,6 +43,7 @@ PACKAGES=(g++ cmake ninja-build pkg-config ccache
           dunst        # a real notification daemon, for the screenshots of a notice
           sqlite3      # sqlite3: benchmarks only, the same rows in SQLite timed beside our scans
           libpq-dev    # the PostgreSQL backend's client
+          libxxhash-dev  # checks the database scans kept on the workstation between runs
           libpoppler-qt6-dev  # attached PDFs drawn as pages of the vehicle dossier
           postgresql postgresql-common)  # tests and benchmarks: a throw-away server in a temporary folder
 

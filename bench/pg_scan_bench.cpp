@@ -1,10 +1,13 @@
 // Full scans of one cost year from the record file and from PostgreSQL, beside psql running the
-// same query (process start included), on the same generated entries.
+// same query (process start included), on the same generated entries: the first scan of a
+// program run (with and without the copy an earlier run kept on the workstation) and the later
+// ones.
 // Usage: pg_scan_bench [entries] [database URL]   (default 100000; without a URL, a throw-away
 // server in a temporary folder, as the tests use)
 #include "bench_timing.h"
 #include "cost_generator.h"
 
+#include "program/stored_record_kinds.h"
 #include "records/parallel_scan.h"
 #include "storage/copy_data.h"
 #include "storage/file_storage.h"
@@ -14,6 +17,7 @@
 #include "support/throwaway_postgres.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -43,6 +47,17 @@ qint64 parallelScan(RecordStore& store) {
     return static_cast<qint64>(items.size());
 }
 
+// The entry every round of changes rewrites.
+QString noteOf7(RecordStore& store) {
+    QString seen;
+    store.scan([&](qint64 id, QByteArrayView record) {
+        if (id == 7)
+            seen = record_layouts::cost().decodeField(record, record_layouts::cost().indexOf("Note"));
+        return id < 7;
+    });
+    return seen;
+}
+
 bool psql(const QString& url, const QString& sql) {
     QProcess p;
     p.setStandardOutputFile(QProcess::nullDevice());
@@ -70,6 +85,7 @@ void line(const char* what, const Figure& f, const Figure& file) {
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
+    declareStoredRecordKinds(); // the fleet is moved into the database with every file it may keep
     const int entries = argc > 1 ? std::atoi(argv[1]) : 100000;
     QString url = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     if (url.isEmpty()) {
@@ -93,8 +109,9 @@ int main(int argc, char* argv[]) {
                 double(moving.elapsed()));
 
     FileStorage files(folder);
-    PgStorage database(url);
-    PgStorage other(url);
+    PgStorage database(url, QString());
+    PgStorage other(url, QString());
+    const QString kept = dir.path() + QStringLiteral("/kept/");
     auto fileStore = files.costYear(kYear, Storage::Open::ReadOnly);
     auto dbStore = database.costYear(kYear, Storage::Open::ReadOnly);
     if (fullScan(*fileStore) != fullScan(*dbStore)) {
@@ -118,25 +135,41 @@ int main(int argc, char* argv[]) {
                                 {QByteArray::number(++round)});
     };
     std::unique_ptr<PgStorage> fresh;
+    // A new run of the program: its own connection and caches; the run before has ended, its
+    // copy for the next run written.
+    const auto newRun = [&](bool keptCopy) {
+        fresh.reset();
+        if (!keptCopy)
+            QDir(kept).removeRecursively();
+        fresh = std::make_unique<PgStorage>(url, kept);
+    };
     const Figure fileScan = time(kRuns, {}, [&] { fullScan(*fileStore); });
     const Figure fileParallel = time(kRuns, {}, [&] { parallelScan(*fileStore); });
     const Figure dbUncached = time(kRuns, {}, [&] { fullScan(uncached); });
+    const auto firstScan = [&] { fullScan(*fresh->costYear(kYear, Storage::Open::ReadOnly)); };
     const Figure dbCold = time(
-        kRuns, [&] { fresh = std::make_unique<PgStorage>(url); },
-        [&] { fullScan(*fresh->costYear(kYear, Storage::Open::ReadOnly)); });
+        kRuns, [&] { newRun(false); }, firstScan);
+    const Figure dbKept = time(
+        kRuns, [&] { newRun(true); }, firstScan);
+    const Figure dbKeptChanged = time(
+        kRuns,
+        [&] {
+            newRun(true);
+            changeSome();
+        },
+        firstScan);
+    const Figure dbKeptLater = time(kRuns, {}, firstScan);
+    const Figure dbKeptParallel = time(
+        kRuns, [&] { newRun(true); }, [&] { parallelScan(*fresh->costYear(kYear, Storage::Open::ReadOnly)); });
+    const bool keptSawChanges = noteOf7(*fresh->costYear(kYear, Storage::Open::ReadOnly)) == QString::number(round);
+    fresh.reset();
     const Figure dbWarm = time(kRuns, {}, [&] { fullScan(*dbStore); });
     const Figure dbWarmParallel = time(kRuns, {}, [&] { parallelScan(*dbStore); });
     const Figure dbChanged = time(kRuns, changeSome, [&] { fullScan(*dbStore); });
     const Figure psqlSelect = time(kRuns, {}, [&] { psql(url, select); });
     const Figure psqlCopy = time(kRuns, {}, [&] { psql(url, copyOut); });
-    QString seen;
-    dbStore->scan([&](qint64 id, QByteArrayView record) {
-        if (id == 7)
-            seen = record_layouts::cost().decodeField(record, record_layouts::cost().indexOf("Note"));
-        return id < 7;
-    });
-    if (seen != QString::number(round)) {
-        std::fprintf(stderr, "the warm scan missed the other copy's changes\n");
+    if (noteOf7(*dbStore) != QString::number(round) || !keptSawChanges) {
+        std::fprintf(stderr, "a scan missed the other copy's changes\n");
         return 1;
     }
     std::printf("\n| scan of %d entries, median of %d | wall | processor (ours / psql's) | vs file scan() |\n"
@@ -145,7 +178,11 @@ int main(int argc, char* argv[]) {
     line("file: scan() in order", fileScan, fileScan);
     line("file: parallel block scan", fileParallel, fileScan);
     line("PostgreSQL, every row from the server (before)", dbUncached, fileScan);
-    line("PostgreSQL, cold: first scan of a new connection", dbCold, fileScan);
+    line("PostgreSQL, new run, first ever: every row from the server", dbCold, fileScan);
+    line("PostgreSQL, new run, from the copy the last run kept", dbKept, fileScan);
+    line("PostgreSQL, new run, kept copy, 100 entries changed since", dbKeptChanged, fileScan);
+    line("PostgreSQL, that run's later scans", dbKeptLater, fileScan);
+    line("PostgreSQL, new run, kept copy, parallel block scan", dbKeptParallel, fileScan);
     line("PostgreSQL, warm: nothing changed since the last scan", dbWarm, fileScan);
     line("PostgreSQL, warm, parallel block scan", dbWarmParallel, fileScan);
     line("PostgreSQL, warm, 100 entries changed by another copy", dbChanged, fileScan);

@@ -165,6 +165,7 @@ void emptyDatabase(PgStorage& storage) {
     tables.append(pg_schema::kStores);
     for (const QByteArray& table : tables)
         c.exec("DELETE FROM " + table);
+    pg_schema::renewIdentity(c);
 }
 
 // Appends an archive entry's records to `store` as they come out of the archive.

@@ -142,7 +142,12 @@ QString text(Topic topic) {
             "numero di schede e le somme di controllo di ogni archivio. Lo stesso comando riporta i dati da un "
             "database in una cartella vuota. Se il server non risponde, o il collegamento si interrompe mentre si "
             "lavora, il programma lo segnala con il motivo indicato dal server e quanto scritto resta sullo schermo: "
-            "basta ripetere l'operazione quando il server è di nuovo raggiungibile.",
+            "basta ripetere l'operazione quando il server è di nuovo raggiungibile. Per aprire più in fretta gli "
+            "elenchi, ogni postazione conserva nella propria cache (~/.cache/vestrano) una copia dei dati letti dal "
+            "database, leggibile solo dal proprio utente: all'avvio successivo il programma chiede al server soltanto "
+            "ciò che è cambiato nel frattempo e non usa mai una copia che non corrisponde al database (ricreato, "
+            "ripristinato o diverso). La copia si può cancellare in ogni momento: viene rifatta alla lettura "
+            "successiva.",
             "L'accesso al programma è protetto da una password, richiesta a ogni avvio; le lettere maiuscole e "
             "minuscole non vengono distinte. Per cambiarla, premere nella schermata di accesso il pulsante per il "
             "cambio della password, digitare la password attuale e poi due volte la nuova password. La password può "

@@ -75,7 +75,40 @@ QByteArray stepThree() {
     return sql;
 }
 
+// A random value naming this database, so a copy of a scan kept on a workstation is never taken for
+// another database's (renewed by a restore).
+QByteArray stepFour() {
+    return QByteArray("CREATE TABLE IF NOT EXISTS ") + kIdentity + " (id text NOT NULL);\n" + "INSERT INTO " +
+           kIdentity + " SELECT gen_random_uuid()::text WHERE NOT EXISTS (SELECT 1 FROM " + kIdentity + ");\n";
+}
+
 } // namespace
+
+QByteArray clusterOf(PgConnection& connection) {
+    if (connection.exec("SELECT has_function_privilege('pg_control_system()', 'EXECUTE')").value(0, 0) != "t")
+        return "-";
+    return connection.exec("SELECT system_identifier::text FROM pg_control_system()").value(0, 0);
+}
+
+QByteArray identityColumns() {
+    return QByteArray("(SELECT min(id) FROM ") + kIdentity +
+           "), (SELECT oid FROM pg_database WHERE datname = current_database())::text, "
+           "to_regclass($1)::oid::text, pg_relation_filenode(to_regclass($1))::text";
+}
+
+QByteArray identityOf(const QByteArray& cluster, const PgResult& result, int first) {
+    for (int column = first; column < first + 4; ++column)
+        if (result.isNull(0, column))
+            return {};
+    if (cluster.isEmpty())
+        return {};
+    return cluster + ' ' + result.value(0, first + 1) + ' ' + result.value(0, first) + ' ' +
+           result.value(0, first + 2) + ' ' + result.value(0, first + 3);
+}
+
+void renewIdentity(PgConnection& connection) {
+    connection.exec(QByteArray("UPDATE ") + kIdentity + " SET id = gen_random_uuid()::text");
+}
 
 QByteArray columnName(const char* field) {
     const QByteArray name = QByteArray(field).toLower();
@@ -121,7 +154,7 @@ void ensureRecordTable(PgConnection& connection, const QByteArray& table, const 
 void upgrade(PgConnection& connection) {
     // Each step takes the database from the version before it to its own.
     using Step = std::function<QByteArray()>;
-    const Step steps[] = {stepOne, [&] { return stepTwo(connection); }, stepThree};
+    const Step steps[] = {stepOne, [&] { return stepTwo(connection); }, stepThree, stepFour};
     static_assert(std::size(steps) == kVersion);
     for (;;) {
         PgConnection::Transaction transaction(connection);

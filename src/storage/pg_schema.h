@@ -5,6 +5,7 @@
 #include <QByteArray>
 
 class PgConnection;
+class PgResult;
 
 // The tables a fleet's database holds, readable with any SQL tool: one table per kind of
 // record, a column per field named after it, the record's number as in the files ("numero",
@@ -12,7 +13,7 @@ class PgConnection;
 // row ("cambio"), photos and documents as bytea.
 namespace pg_schema {
 
-inline constexpr int kVersion = 3;
+inline constexpr int kVersion = 4;
 inline constexpr const char* kVehicles = "veicoli";
 inline constexpr const char* kCosts = "costi"; // all years, told apart by "registro"
 inline constexpr const char* kPhotos = "foto";
@@ -23,6 +24,8 @@ inline constexpr const char* kStores = "archivi";
 inline constexpr const char* kWholeFiles = "accesso";
 // How many statements removed or renumbered rows of each record table.
 inline constexpr const char* kRemovals = "rimozioni";
+// A random value of this database, made anew when its records are replaced wholesale.
+inline constexpr const char* kIdentity = "identita";
 
 // The column of a record field: its name in lower case, prefixed when a table already has it.
 QByteArray columnName(const char* field);
@@ -33,6 +36,19 @@ QByteArray createRecordTable(const QByteArray& table, const RecordLayout& layout
 
 // Creates the table of a later record file when it is missing, with what every record table has.
 void ensureRecordTable(PgConnection& connection, const QByteArray& table, const RecordLayout& layout);
+
+// What tells `table` of this database apart from the same table anywhere else, and from itself
+// before a restore or a rewrite: the cluster (when the user may read its identifier), the
+// database, our random value, the table and its storage. The cluster is asked on its own, once
+// per connection; the rest comes with another query, as its columns `identityColumns()` (the
+// table named by $1).
+QByteArray clusterOf(PgConnection& connection);
+QByteArray identityColumns();
+// From those columns of `result`, from `first` on; empty when the identity cannot be told.
+QByteArray identityOf(const QByteArray& cluster, const PgResult& result, int first);
+// For a restore or any other replacement of every record: what was kept of the old ones elsewhere
+// is not used again.
+void renewIdentity(PgConnection& connection);
 
 // Brings the database to kVersion, one step at a time, each in its own transaction under a lock
 // so that two copies starting at once do not both upgrade. A database newer than this program

@@ -2,12 +2,18 @@
 
 #include "storage/data_files.h"
 #include "storage/pg_field_text.h"
+#include "storage/pg_scan_cache_file.h"
 #include "storage/pg_schema.h"
 #include "storage/record_layouts.h"
 
 #include <QtEndian>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstring>
+#include <future>
 
 namespace {
 
@@ -175,27 +181,121 @@ bool PgRecordStore::usesCache() const {
     return m_cache && !m_connection->inTransaction();
 }
 
+QString PgRecordStore::storedPath() const {
+    return pg_scan_cache_file::fileFor(m_caches->storedFolder(), m_connection->describe(), storeKey());
+}
+
+QByteArray PgRecordStore::storeKey() const {
+    return m_table + ' ' + number(m_year.value_or(0));
+}
+
+bool PgRecordStore::adoptStored(const QByteArray& identity, const QByteArray& snapshotNow) {
+    if (identity.isEmpty())
+        return false;
+    std::unique_ptr<pg_scan_cache_file::Reader> reader = pg_scan_cache_file::Reader::open(storedPath(),
+                                                                                          m_caches->budget());
+    if (!reader)
+        return false;
+    const pg_scan_cache_file::Stored& stored = reader->header();
+    if (stored.identity != identity || stored.store != storeKey() ||
+        stored.layout != pg_scan_cache_file::layoutSignature(m_layout) || stored.recordSize != m_layout.recordSize())
+        return false;
+    // A snapshot later than the server's own is another history than this database's.
+    qint64 storedEnd = 0, nowEnd = 0;
+    if (!pg_scan_cache_file::parseSnapshot(stored.snapshot, nullptr, &storedEnd) ||
+        !pg_scan_cache_file::parseSnapshot(snapshotNow, nullptr, &nowEnd) || storedEnd > nowEnd)
+        return false;
+    PgRecordCache& cache = *m_cache;
+    cache.drop();
+    cache.snapshot = stored.snapshot;
+    cache.snapshotXmin = stored.snapshotXmin;
+    cache.removals = stored.removals;
+    cache.fetchedSinceStored = 0;
+    cache.storedRows = reader->count();
+    cache.stored = std::move(reader);
+    return true;
+}
+
+void PgRecordStore::loadStoredMeanwhile() {
+    PgRecordCache& cache = *m_cache;
+    if (!cache.stored || cache.storedLoading.valid())
+        return;
+    cache.storedLoading = std::async(std::launch::async, [stored = cache.stored] {
+                              // Behind everything else: the scans meanwhile read the copy themselves.
+                              ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 19);
+                              QByteArray records = pg_scan_cache_file::recordBuffer(stored->count() *
+                                                                                    stored->header().recordSize);
+                              return stored->readAll(records.data()) ? records : QByteArray();
+                          }).share();
+}
+
+bool PgRecordStore::takeIntoMemory() {
+    PgRecordCache& cache = *m_cache;
+    loadStoredMeanwhile();
+    QByteArray records = cache.storedLoading.get();
+    cache.storedLoading = {}; // the only reference left: no copy when it grows
+    const qint64 size = m_layout.recordSize();
+    if (records.size() != cache.stored->count() * size)
+        return false;
+    records.resize(cache.storedRows * size);
+    for (const auto& [numero, record] : cache.storedChanges)
+        std::memcpy(records.data() + (numero - 1) * size, record.constData(), std::size_t(size));
+    cache.stored.reset();
+    cache.storedChanges.clear();
+    cache.records = records;
+    return true;
+}
+
+bool PgRecordStore::readStored(const PgRecordCache& cache, qint64 first, qint64 n, char* into) const {
+    const qint64 size = m_layout.recordSize();
+    const qint64 inFile = std::clamp<qint64>(cache.stored->count() - first + 1, 0, n);
+    if (!cache.stored->read(first, inFile, into))
+        return false;
+    for (auto it = cache.storedChanges.lower_bound(first); it != cache.storedChanges.end() && it->first < first + n;
+         ++it)
+        std::memcpy(into + (it->first - first) * size, it->second.constData(), std::size_t(size));
+    return true;
+}
+
 bool PgRecordStore::refresh() {
     if (!usesCache())
         return false;
     PgRecordCache& cache = *m_cache;
     const qint64 size = m_layout.recordSize();
+    const bool keepsStored = !m_caches->storedFolder().isEmpty();
+    std::optional<pg_scan_cache_file::Stored> toStore;
     try {
         PgConnection::Transaction transaction(*m_connection, PgConnection::Transaction::Kind::Snapshot);
         const PgResult now = m_connection->exec(
             "SELECT pg_current_snapshot()::text, pg_snapshot_xmin(pg_current_snapshot())::text, (SELECT "
             "coalesce(max(numero), 0) FROM " +
                 m_table + where() + "), (SELECT coalesce(max(volte), 0) FROM " + pg_schema::kRemovals +
-                " WHERE tabella = $1)",
+                " WHERE tabella = $1), " + pg_schema::identityColumns(),
             {m_table});
         const QByteArray snapshot = now.value(0, 0);
         const qint64 count = now.number(0, 2);
         const qint64 removals = now.number(0, 3);
-        const qint64 kept = cache.records.size() / size;
-        if (!cache.warm() || count < kept || removals != cache.removals) {
-            // Nothing kept, or rows gone or moved (a restore, another tool): everything afresh.
+        const auto identity = [&] {
+            QByteArray& cluster = m_caches->cluster();
+            if (cluster.isEmpty())
+                cluster = pg_schema::clusterOf(*m_connection);
+            return pg_schema::identityOf(cluster, now, 4);
+        };
+        bool adopted = false;
+        if (keepsStored && !cache.warm() && !cache.storedLookedFor) {
+            cache.storedLookedFor = true;
+            adopted = adoptStored(identity(), snapshot);
+        }
+        if (cache.stored && !adopted) {
+            // From the second scan on: in memory once the thread has read the copy.
+            loadStoredMeanwhile();
+            if (cache.storedLoading.wait_for(std::chrono::seconds(0)) == std::future_status::ready && !takeIntoMemory())
+                cache.drop();
+        }
+        const qint64 kept = cache.rows(size);
+        const auto fetchAll = [&] {
             cache.drop();
-            cache.records.resize(count * size);
+            cache.records = pg_scan_cache_file::recordBuffer(count * size);
             qint64 expected = 1;
             fetch(
                 {},
@@ -207,24 +307,55 @@ bool PgRecordStore::refresh() {
                 [](qint64, QByteArrayView) { return true; });
             if (expected <= count)
                 missing(expected);
+        };
+        if (!cache.warm() || count < kept || removals != cache.removals) {
+            // Nothing kept, or rows gone or moved (a restore, another tool): everything afresh.
+            fetchAll();
         } else {
-            cache.records.resize(count * size);
+            if (!cache.stored)
+                cache.records.resize(count * size);
             // Rows written by a transaction the last snapshot did not see: changed or added since.
             const QByteArray changed = "AND cambio >= " + number(cache.snapshotXmin) +
                                        " AND NOT pg_visible_in_snapshot(cambio::text::xid8, '" + cache.snapshot +
                                        "'::pg_snapshot) ";
             qint64 added = 0;
+            qint64 fetched = 0;
             fetch(
                 changed,
                 [&](qint64 numero) {
                     if (numero < 1 || numero > count)
                         missing(numero);
                     added += numero > kept;
+                    ++fetched;
+                    if (cache.stored) {
+                        QByteArray& record = cache.storedChanges[numero];
+                        record.resize(size);
+                        return record.data();
+                    }
                     return cache.records.data() + (numero - 1) * size;
                 },
                 [](qint64, QByteArrayView) { return true; });
-            if (added != count - kept)
-                missing(kept + 1);
+            if (cache.stored)
+                cache.storedRows = count;
+            if (added != count - kept) {
+                // A copy from an earlier run that does not add up is not ours to trust: read afresh.
+                if (!adopted)
+                    missing(kept + 1);
+                fetchAll();
+            } else if (cache.fetchedSinceStored >= 0) {
+                cache.fetchedSinceStored += fetched;
+            }
+        }
+        // The copy between runs is written again once enough rows came from the server since.
+        if (keepsStored && (cache.fetchedSinceStored < 0 ||
+                            cache.fetchedSinceStored >= std::max<qint64>(kRowsBeforeStoring, count / 8))) {
+            if (cache.stored && !takeIntoMemory())
+                fetchAll();
+            if (const QByteArray id = identity(); !id.isEmpty())
+                toStore = pg_scan_cache_file::Stored{
+                    id,        storeKey(),       pg_scan_cache_file::layoutSignature(m_layout),
+                    snapshot,  now.number(0, 1), removals,
+                    int(size), QByteArray()};
         }
         transaction.commit();
         cache.snapshot = snapshot;
@@ -234,6 +365,11 @@ bool PgRecordStore::refresh() {
         cache.drop();
         throw;
     }
+    if (toStore) {
+        toStore->records = cache.records;
+        m_caches->storeLater(storedPath(), std::move(*toStore));
+        cache.fetchedSinceStored = 0;
+    }
     m_caches->trim(cache);
     return true;
 }
@@ -241,8 +377,8 @@ bool PgRecordStore::refresh() {
 void PgRecordStore::readRecords(qint64 first, int n, QByteArray& block) {
     const qint64 size = m_layout.recordSize();
     // A scan in blocks looks at the server once, at its first block.
-    const bool covered = m_cache && m_cache->warm() && (first + n - 1) * size <= m_cache->records.size();
-    if (!usesCache() || ((first == 1 || !covered) && !refresh())) {
+    const bool covered = m_cache && m_cache->warm() && first + n - 1 <= m_cache->rows(size);
+    const auto fromServer = [&] {
         block.resize(qsizetype(n) * size);
         char* out = block.data();
         copyRows(first, first + n - 1, [&](qint64, QByteArrayView record) {
@@ -250,11 +386,22 @@ void PgRecordStore::readRecords(qint64 first, int n, QByteArray& block) {
             out += record.size();
             return true;
         });
+    };
+    if (!usesCache() || ((first == 1 || !covered) && !refresh())) {
+        fromServer();
         return;
     }
-    if (first < 1 || (first + n - 1) * size > m_cache->records.size())
-        missing(std::max<qint64>(first, m_cache->records.size() / size + 1));
+    if (first < 1 || first + n - 1 > m_cache->rows(size))
+        missing(std::max<qint64>(first, m_cache->rows(size) + 1));
     block.resize(qsizetype(n) * size);
+    if (m_cache->stored) {
+        if (!readStored(*m_cache, first, n, block.data())) {
+            // The copy on disk changed under us: not to be read again; these rows from the server.
+            m_cache->drop();
+            fromServer();
+        }
+        return;
+    }
     std::memcpy(block.data(), m_cache->records.constData() + (first - 1) * size, std::size_t(n * size));
 }
 
@@ -263,11 +410,41 @@ void PgRecordStore::scan(const std::function<bool(qint64, QByteArrayView)>& visi
         copyRows(1, -1, visit);
         return;
     }
+    const qint64 size = m_layout.recordSize();
+    qint64 from = 1;
+    if (m_cache->stored) {
+        // Its own references: a visitor that scans this store again cannot pull the copy away.
+        PgRecordCache at;
+        at.stored = m_cache->stored;
+        at.storedChanges = m_cache->storedChanges;
+        at.storedRows = m_cache->storedRows;
+        QByteArray block(kStoredBlockRecords * size, Qt::Uninitialized);
+        for (; from <= at.storedRows; from += kStoredBlockRecords) {
+            const qint64 n = std::min<qint64>(kStoredBlockRecords, at.storedRows - from + 1);
+            if (!readStored(at, from, n, block.data()))
+                break;
+            for (qint64 i = 0; i < n; ++i)
+                if (!visit(from + i, QByteArrayView(block.constData() + i * size, size)))
+                    return;
+        }
+        if (from > at.storedRows) {
+            if (m_cache->stored == at.stored)
+                loadStoredMeanwhile();
+            return;
+        }
+        // The copy on disk was damaged since it was opened: the rest from the server, which also
+        // makes a new copy.
+        if (m_cache->stored == at.stored)
+            m_cache->drop();
+        if (!refresh()) {
+            copyRows(from, -1, visit);
+            return;
+        }
+    }
     // A reference of its own: a visitor that scans this store again cannot pull the bytes away.
     const QByteArray records = m_cache->records;
-    const qint64 size = m_layout.recordSize();
     const qint64 count = records.size() / size;
-    for (qint64 i = 0; i < count; ++i)
+    for (qint64 i = from - 1; i < count; ++i)
         if (!visit(i + 1, QByteArrayView(records.constData() + i * size, size)))
             return;
 }
@@ -442,9 +619,10 @@ bool PgWholeFile::seed(const QByteArray& content) {
                .rows() == 1;
 }
 
-PgStorage::PgStorage(const QString& url)
+PgStorage::PgStorage(const QString& url, QString storedScans)
     : m_connection(std::make_shared<PgConnection>(url)), m_photos(m_connection, pg_schema::kPhotos),
-      m_documents(m_connection, pg_schema::kDocuments), m_caches(std::make_shared<PgRecordCaches>()),
+      m_documents(m_connection, pg_schema::kDocuments),
+      m_caches(std::make_shared<PgRecordCaches>(PgRecordCaches::kDefaultBudget, std::move(storedScans))),
       m_passwords(m_connection, data_files::kPasswordStoreName) {
     pg_schema::upgrade(*m_connection);
 }

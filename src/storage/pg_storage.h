@@ -2,6 +2,7 @@
 
 #include "storage/pg_connection.h"
 #include "storage/pg_record_cache.h"
+#include "storage/pg_scan_cache_file.h"
 #include "storage/storage.h"
 
 #include <memory>
@@ -18,7 +19,9 @@ public:
 
     const RecordLayout& layout() const override { return m_layout; }
     qint64 count() const override;
-    int scanBlockRecords() const override { return kBlockRecords; }
+    // From the server in large blocks (a statement each); from memory or the copy on disk in
+    // blocks that stay in the processor's cache.
+    int scanBlockRecords() const override { return usesCache() ? int(kStoredBlockRecords) : kBlockRecords; }
     void readRecords(qint64 first, int n, QByteArray& block) override;
     void scan(const std::function<bool(qint64, QByteArrayView)>& visit) override;
     QByteArray read(RecordId id) override;
@@ -32,6 +35,10 @@ public:
 
 private:
     static constexpr int kBlockRecords = 8192;
+    static constexpr qint64 kRowsBeforeStoring = 1024;
+    // A scan of the copy on disk reads this many records at a time: a few megabytes, read,
+    // checked and visited while they are in the processor's cache.
+    static constexpr qint64 kStoredBlockRecords = 1024;
 
     QByteArray where() const;
     // Rows first..last in number order into `visit`; a gap in the numbers is an error.
@@ -41,6 +48,18 @@ private:
     void fetch(const QByteArray& condition, const std::function<char*(qint64 numero)>& place,
                const std::function<bool(qint64 numero, QByteArrayView record)>& placed);
     bool usesCache() const;
+    QByteArray storeKey() const;
+    QString storedPath() const;
+    // Takes the copy an earlier run left on the workstation, when it is this table's of this
+    // database and not from a later snapshot than `snapshotNow`.
+    bool adoptStored(const QByteArray& identity, const QByteArray& snapshotNow);
+    // Starts reading the copy into memory on a thread of its own, unless that has begun.
+    void loadStoredMeanwhile();
+    // The copy in memory with the changes over it (waiting for that thread); false when it
+    // cannot be read.
+    bool takeIntoMemory();
+    // Records first .. first+n-1 of the copy with the changes over it; false when the file is damaged.
+    bool readStored(const PgRecordCache& cache, qint64 first, qint64 n, char* into) const;
     // Brings the cache up to the server's rows now; false when there is no cache to use.
     bool refresh();
     QByteArray fieldsOf(const PgResult& result, int row, int firstColumn) const;
@@ -88,10 +107,11 @@ private:
 };
 
 // A fleet kept in a PostgreSQL database (several sites, many users, reports in SQL). Opening it
-// connects and brings the schema up to date; throws PgError when that cannot be done.
+// connects and brings the schema up to date; throws PgError when that cannot be done. Scans keep
+// the records between runs in `storedScans` (empty: not at all).
 class PgStorage final : public Storage {
 public:
-    explicit PgStorage(const QString& url);
+    explicit PgStorage(const QString& url, QString storedScans = pg_scan_cache_file::defaultFolder());
 
     std::unique_ptr<RecordStore> vehicles(Open open = Open::OrCreate) override;
     std::unique_ptr<RecordStore> costYear(int year, Open open = Open::OrCreate) override;
@@ -110,6 +130,8 @@ public:
     bool changedSince(const QByteArray& mark) override;
 
     PgConnection& connection() { return *m_connection; }
+    // Returns once the records kept for the next run are on disk.
+    void waitForStoredScans() { m_caches->waitForStored(); }
 
 private:
     std::unique_ptr<RecordStore> openStore(const QByteArray& table, const RecordLayout& layout, std::optional<int> year,
