@@ -4,6 +4,8 @@
 #include "program/stored_record_kinds.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace test_registry {
@@ -19,6 +21,11 @@ std::vector<std::pair<const char*, Factory>>& all() {
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The copies of database scans the program keeps for its user go to a folder of this run,
+    // never into the home of whoever runs the tests.
+    const QTemporaryDir cache;
+    if (cache.isValid())
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     formats::applyProcessWide();
