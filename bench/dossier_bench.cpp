@@ -120,15 +120,14 @@ int main(int argc, char* argv[]) {
 
     dossier_contents::Contents contents;
     const double gather = bench::medianMs(
-        runs, {}, [&] { contents = dossier_contents::gather(storage, dir, kCard, QDate(2026, 12, 10)); });
+        runs, {}, [&] { contents = dossier_contents::gather(storage, kCard, QDate(2026, 12, 10)); });
     std::printf("%-52s %9.1f ms\n", "dossier: everything gathered, PDFs drawn", gather);
 
     const QString out = dir + QStringLiteral("fascicolo.pdf");
     const double whole = bench::medianMs(runs, {}, [&] {
         QString error;
         if (!dossier_file::writePdf(
-                dossier_report::design(dossier_contents::gather(storage, dir, kCard, QDate(2026, 12, 10))), out,
-                &error))
+                dossier_report::design(dossier_contents::gather(storage, kCard, QDate(2026, 12, 10))), out, &error))
             std::fprintf(stderr, "not written: %s\n", qPrintable(error));
     });
     std::printf("%-52s %9.1f ms   (%.1f MB PDF)\n", "dossier to PDF, end to end", whole, QFileInfo(out).size() / 1e6);

@@ -132,9 +132,11 @@ QString text(Topic topic) {
             "che non ne ha una riceve, quando una postazione vi si collega, la password iniziale bicchierelungo, "
             "come una cartella nuova; se i dati vengono trasferiti da una cartella, arriva con loro la password di "
             "quella cartella. Con un database funzionano anche i comandi per le operazioni pianificate (--backup, "
-            "--restore, --export-xlsx, --import, --export-calendar, --due e --notify), che si scrivono come per una "
-            "cartella aggiungendo --database e l'indirizzo; solo il fascicolo (--fascicolo) richiede per ora una "
-            "cartella.",
+            "--restore, --export-xlsx, --import, --export-calendar, --due, --notify e --fascicolo), che si scrivono "
+            "come per una cartella aggiungendo --database e l'indirizzo. Anche le foto delle schede e i documenti "
+            "allegati sono conservati nel database, e ogni postazione li vede: il pulsante Apri della finestra degli "
+            "allegati ne apre una copia, scritta in una cartella temporanea riservata all'utente ed eliminata alla "
+            "chiusura del programma.",
             "Per trasferire nel database i dati di una cartella si usa vestrano --copy-data CARTELLA INDIRIZZO: la "
             "cartella resta com'è, il database deve essere vuoto e riceve tutti i dati o nessuno, comprese letture "
             "dei chilometri, piani di manutenzione, interventi, rifornimenti e la password di accesso; alla fine il "

@@ -150,12 +150,16 @@ const std::vector<HeadlessVerb>& headlessVerbs() {
                         "manutenzione, costi di tutti gli anni, costo al km, consumi e documenti allegati) ed esce"),
          [](const VerbRequest& r) {
              QTextStream errors(stderr);
+             if (!r.database.isEmpty())
+                 return onStores(r, [&](Storage& storage) {
+                     return dossier_file::run(storage, r.value, r.arguments.value(0), r.clock->today(), errors);
+                 });
              return dossier_file::run(r.dataDir, r.value, r.arguments.value(0), r.clock->today(), errors);
          },
          {QStringLiteral("FILE.pdf")},
          QStringLiteral("FILE.pdf"),
          {},
-         false,
+         true,
          true},
         {QStringLiteral("due"),
          QString(),

@@ -3,6 +3,7 @@
 #include "records/whole_file_save.h"
 #include "storage/data_files.h"
 #include "storage/record_layouts.h"
+#include "storage/regular_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,15 +43,12 @@ bool FolderBlobStore::exists(const QString& name) {
 }
 
 std::optional<QByteArray> FolderBlobStore::read(const QString& name, qint64 maxBytes) {
-    const QString path = pathOf(name);
-    if (path.isEmpty() || !QFileInfo(path).isFile())
-        return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > maxBytes)
+    const std::unique_ptr<QIODevice> file = open(name, maxBytes);
+    if (!file)
         return std::nullopt;
     // Bounded even when the file grows while it is read.
-    QByteArray content = file.read(maxBytes + 1);
-    if (content.size() > maxBytes || file.error() != QFileDevice::NoError)
+    QByteArray content = file->read(maxBytes + 1);
+    if (content.size() > maxBytes || static_cast<QFile&>(*file).error() != QFileDevice::NoError)
         return std::nullopt;
     return content;
 }
@@ -62,12 +60,37 @@ bool FolderBlobStore::write(const QString& name, const QByteArray& content, QStr
             *reason = QStringLiteral("nome non valido");
         return false;
     }
-    if (!QDir().mkpath(m_folder)) {
+    return prepare(reason) && saveWholeFile(path, content, reason);
+}
+
+bool FolderBlobStore::prepare(QString* reason) {
+    if (QDir().mkpath(m_folder))
+        return true;
+    if (reason)
+        *reason = QStringLiteral("impossibile creare la cartella %1").arg(QDir::toNativeSeparators(m_folder));
+    return false;
+}
+
+std::unique_ptr<QIODevice> FolderBlobStore::open(const QString& name, qint64 maxBytes) {
+    const QString path = pathOf(name);
+    auto file = std::make_unique<QFile>();
+    if (path.isEmpty() || !openRegularFile(path, maxBytes, *file))
+        return nullptr;
+    return file;
+}
+
+bool FolderBlobStore::writeFrom(const QString& name, const QString& sourcePath, qint64, QString* reason) {
+    const QString path = pathOf(name);
+    if (path.isEmpty()) {
         if (reason)
-            *reason = QStringLiteral("impossibile creare la cartella");
+            *reason = QStringLiteral("nome non valido");
         return false;
     }
-    return saveWholeFile(path, content, reason);
+    return prepare(reason) && copyWholeFile(sourcePath, path, reason);
+}
+
+QString FolderBlobStore::localPath(const QString& name) {
+    return pathOf(name);
 }
 
 QStringList FolderBlobStore::list() {

@@ -49,6 +49,10 @@ public:
     std::optional<QByteArray> read(const QString& name, qint64 maxBytes) override;
     bool write(const QString& name, const QByteArray& content, QString* reason = nullptr) override;
     QStringList list() override;
+    bool prepare(QString* reason = nullptr) override;
+    std::unique_ptr<QIODevice> open(const QString& name, qint64 maxBytes) override;
+    bool writeFrom(const QString& name, const QString& sourcePath, qint64 maxBytes, QString* reason = nullptr) override;
+    QString localPath(const QString& name) override;
 
 private:
     QString pathOf(const QString& name) const;

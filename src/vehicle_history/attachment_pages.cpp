@@ -1,5 +1,10 @@
 #include "vehicle_history/attachment_pages.h"
 
+#include "storage/blob_store.h"
+#include "storage/record_store.h"
+#include "vehicles/attachment_files.h"
+
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImageReader>
 
@@ -22,15 +27,15 @@ void quietLibrary() {
     Q_UNUSED(once);
 }
 
+const QString kNotPages = QStringLiteral("solo i file PDF e le immagini si aggiungono come pagine");
+
 Pages failure(const QString& problem) {
     Pages p;
     p.problem = problem;
     return p;
 }
 
-Pages readPdf(const QString& path) {
-    quietLibrary();
-    const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(path);
+Pages readPdf(const std::unique_ptr<Poppler::Document>& document) {
     if (!document)
         return failure(QStringLiteral("il file PDF è danneggiato o non si può leggere"));
     if (document->isLocked())
@@ -56,8 +61,7 @@ Pages readPdf(const QString& path) {
     return result;
 }
 
-Pages readPicture(const QString& path) {
-    QImageReader reader(path);
+Pages readPicture(QImageReader& reader) {
     reader.setAutoTransform(true);
     const QSize size = reader.size();
     if (size.isValid() && qint64(size.width()) * size.height() > kMaxPixels)
@@ -94,13 +98,45 @@ Pages read(const QString& path) {
         return failure(QStringLiteral("il file è troppo grande"));
     switch (kindOf(path)) {
     case Kind::Pdf:
-        return readPdf(path);
-    case Kind::Picture:
-        return readPicture(path);
+        quietLibrary();
+        return readPdf(Poppler::Document::load(path));
+    case Kind::Picture: {
+        QImageReader reader(path);
+        return readPicture(reader);
+    }
     case Kind::Other:
         break;
     }
-    return failure(QStringLiteral("solo i file PDF e le immagini si aggiungono come pagine"));
+    return failure(kNotPages);
+}
+
+Pages read(BlobStore& documents, const QString& storedName) {
+    const QString name = attachment_files::bareName(storedName);
+    if (name.isEmpty())
+        return failure(QStringLiteral("il nome del file non è valido"));
+    if (const QString path = documents.localPath(name); !path.isEmpty())
+        return read(path);
+    const Kind kind = kindOf(name);
+    if (kind == Kind::Other)
+        return failure(kNotPages);
+    std::optional<QByteArray> bytes;
+    try {
+        if (!documents.exists(name))
+            return failure(QStringLiteral("il file non si trova tra i documenti allegati"));
+        bytes = documents.read(name, kMaxFileBytes);
+    } catch (const StorageError& e) {
+        return failure(e.reason());
+    }
+    if (!bytes)
+        return failure(QStringLiteral("il file è troppo grande"));
+    if (kind == Kind::Pdf) {
+        quietLibrary();
+        return readPdf(Poppler::Document::loadFromData(*bytes));
+    }
+    QBuffer buffer(&*bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    return readPicture(reader);
 }
 
 } // namespace attachment_pages

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+class BlobStore;
+
 // An attached document as pages to print: a PDF page by page, a picture as one page. Anything
 // that cannot be read (damaged, locked by a password, too large, not a regular file) comes back
 // as a reason, never as a crash.
@@ -27,5 +29,8 @@ Kind kindOf(const QString& fileName);
 
 // The pages of the document at `path`.
 Pages read(const QString& path);
+// The pages of the fleet's document the card names `storedName`: from its file when the fleet
+// keeps files, else from the bytes the store hands.
+Pages read(BlobStore& documents, const QString& storedName);
 
 } // namespace attachment_pages

@@ -38,8 +38,7 @@ std::optional<RecordId> findCard(Storage& storage, const QString& plate) {
     return found;
 }
 
-Contents gather(Storage& storage, const QString& programDir, RecordId cardId, const QDate& today,
-                const vehicle_costs::IsVoided& isVoided) {
+Contents gather(Storage& storage, RecordId cardId, const QDate& today, const vehicle_costs::IsVoided& isVoided) {
     Contents c;
     c.cardId = cardId;
     c.today = today;
@@ -60,7 +59,7 @@ Contents gather(Storage& storage, const QString& programDir, RecordId cardId, co
     } catch (const RecordFileError&) {
         c.problems << kLogFailed.arg(QStringLiteral("Il registro dei telai completi e dei veicoli dismessi"));
     }
-    c.photo = vehicle_photo::read(vehicle_photo::pathFor(programDir, QString::number(cardId)));
+    c.photo = vehicle_photo::readCard(storage.photos(), QString::number(cardId));
     if (c.photo.isNull())
         c.photo = art::carPlaceholder(QSize(616, 346)).toImage();
 
@@ -100,9 +99,7 @@ Contents gather(Storage& storage, const QString& programDir, RecordId cardId, co
         a.description = c.card.values[F::Desc01 + i];
         if (a.name.isEmpty())
             continue;
-        const QString path = attachment_files::pathFor(programDir, a.name);
-        a.pages = path.isEmpty() ? attachment_pages::Pages{{}, 0, QStringLiteral("il nome del file non è valido")}
-                                 : attachment_pages::read(path);
+        a.pages = attachment_pages::read(storage.documents(), a.name);
         c.attachments.append(a);
     }
     return c;

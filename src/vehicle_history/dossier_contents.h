@@ -16,7 +16,7 @@
 class Storage;
 
 // Everything the vehicle dossier prints, gathered in one go from the register, the logs and the
-// attachment folder.
+// fleet's photos and documents.
 namespace dossier_contents {
 
 struct Attachment {
@@ -47,7 +47,6 @@ std::optional<RecordId> findCard(Storage& storage, const QString& plate);
 
 // Throws RecordFileError when the card cannot be read; the logs and registers that fail are
 // named in `problems` instead, and the dossier is made from the rest.
-Contents gather(Storage& storage, const QString& programDir, RecordId cardId, const QDate& today,
-                const vehicle_costs::IsVoided& isVoided = {});
+Contents gather(Storage& storage, RecordId cardId, const QDate& today, const vehicle_costs::IsVoided& isVoided = {});
 
 } // namespace dossier_contents

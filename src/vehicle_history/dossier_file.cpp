@@ -44,7 +44,9 @@ bool writePdf(const report::Report& report, const QString& path, QString* error)
     return saveWholeFile(path, pdf, error);
 }
 
-int run(Storage& storage, const QString& programDir, const QString& plate, const QString& target, const QDate& today,
+namespace {
+
+int run(Storage& storage, const QString& plate, const QString& target, const QDate& today,
         const vehicle_costs::IsVoided& isVoided, QTextStream& errors) {
     if (plate.trimmed().isEmpty() || target.isEmpty()) {
         errors << QStringLiteral("Uso: vestrano [--data-dir CARTELLA] --fascicolo TARGA FILE.pdf") << Qt::endl;
@@ -62,7 +64,7 @@ int run(Storage& storage, const QString& programDir, const QString& plate, const
             errors << QStringLiteral("Errore: nessuna scheda ha la targa %1.").arg(plate.trimmed()) << Qt::endl;
             return kFailed;
         }
-        report = dossier_report::design(dossier_contents::gather(storage, programDir, *card, today, isVoided));
+        report = dossier_report::design(dossier_contents::gather(storage, *card, today, isVoided));
     } catch (const RecordFileError&) {
         errors << QStringLiteral("Errore: l'archivio dei veicoli %1 non si può leggere.")
                       .arg(shown(storage.describeVehicles()))
@@ -78,6 +80,19 @@ int run(Storage& storage, const QString& programDir, const QString& plate, const
     return 0;
 }
 
+} // namespace
+
+int run(Storage& storage, const QString& plate, const QString& target, const QDate& today, QTextStream& errors) {
+    vehicle_costs::IsVoided isVoided;
+    try {
+        isVoided = voided_entries::isVoidedIn(storage);
+    } catch (const RecordFileError&) {
+        errors << QStringLiteral("Errore: l'elenco delle voci di costo annullate non si può leggere.") << Qt::endl;
+        return kFailed;
+    }
+    return run(storage, plate, target, today, isVoided, errors);
+}
+
 int run(const QString& programDir, const QString& plate, const QString& target, const QDate& today,
         QTextStream& errors) {
     if (!QFileInfo(programDir).isDir()) {
@@ -88,14 +103,7 @@ int run(const QString& programDir, const QString& plate, const QString& target, 
     if (!dir.endsWith(u'/'))
         dir += u'/';
     FileStorage storage(dir);
-    vehicle_costs::IsVoided isVoided;
-    try {
-        isVoided = voided_entries::isVoidedIn(storage);
-    } catch (const RecordFileError&) {
-        errors << QStringLiteral("Errore: l'elenco delle voci di costo annullate non si può leggere.") << Qt::endl;
-        return kFailed;
-    }
-    return run(storage, dir, plate, target, today, isVoided, errors);
+    return run(storage, plate, target, today, errors);
 }
 
 } // namespace dossier_file

@@ -17,8 +17,9 @@ namespace dossier_file {
 bool writePdf(const report::Report& report, const QString& path, QString* error);
 
 // `vestrano --fascicolo TARGA FILE.pdf`: 0 written, 1 failed (one line on `errors`), 2 usage.
-int run(Storage& storage, const QString& programDir, const QString& plate, const QString& target, const QDate& today,
-        const vehicle_costs::IsVoided& isVoided, QTextStream& errors);
+// On the fleet's stores (a folder's files or a database):
+int run(Storage& storage, const QString& plate, const QString& target, const QDate& today, QTextStream& errors);
+// On the data folder `programDir`:
 int run(const QString& programDir, const QString& plate, const QString& target, const QDate& today,
         QTextStream& errors);
 

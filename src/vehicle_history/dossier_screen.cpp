@@ -71,8 +71,8 @@ void DossierScreen::run(Command command) {
     try {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         Storage& storage = m_ctx.stores();
-        const dossier_contents::Contents contents = dossier_contents::gather(
-            storage, m_ctx.programDir, m_cardId, m_ctx.clock->today(), voided_entries::isVoidedIn(storage));
+        const dossier_contents::Contents contents = dossier_contents::gather(storage, m_cardId, m_ctx.clock->today(),
+                                                                             voided_entries::isVoidedIn(storage));
         plate = contents.card[TSchedaVeicolo::Targa];
         dossier = dossier_report::design(contents);
         QGuiApplication::restoreOverrideCursor();

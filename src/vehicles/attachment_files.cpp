@@ -2,6 +2,7 @@
 
 #include "records/cp1252.h"
 #include "records/text_rules.h"
+#include "storage/blob_store.h"
 #include "vehicles/vehicle_record.h"
 
 #include <QDir>
@@ -31,15 +32,6 @@ QString pathFor(const QString& programDir, const QString& stored) {
     if (bare.isEmpty())
         return {};
     return folderIn(programDir) + u'/' + bare;
-}
-
-bool ensureFolder(const QString& programDir, QString* error) {
-    if (QDir().mkpath(folderIn(programDir)))
-        return true;
-    if (error)
-        *error = QStringLiteral("impossibile creare la cartella %1")
-                     .arg(QDir::toNativeSeparators(folderIn(programDir)));
-    return false;
 }
 
 int nameCapacity() {
@@ -80,19 +72,21 @@ QString fittingName(const QString& fileName) {
     return stem + suffix;
 }
 
-bool sameContent(const QString& a, const QString& b) {
-    QFile first(a);
-    QFile second(b);
-    if (!first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly) || first.size() != second.size())
+bool sameContent(const QString& source, BlobStore& documents, const QString& name) {
+    QFile first(source);
+    if (!first.open(QIODevice::ReadOnly))
+        return false;
+    const std::unique_ptr<QIODevice> second = documents.open(name, first.size());
+    if (!second || first.size() != second->size())
         return false;
     constexpr qint64 kBlock = 1 << 20;
     for (;;) {
         const QByteArray x = first.read(kBlock);
-        const QByteArray y = second.read(kBlock);
+        const QByteArray y = second->read(kBlock);
         if (x != y)
             return false;
         if (x.isEmpty())
-            return first.atEnd() && second.atEnd();
+            return first.atEnd() && second->atEnd();
     }
 }
 
@@ -109,14 +103,14 @@ QString numbered(const QString& name, int n) {
 
 } // namespace
 
-Placement placementFor(const QString& folder, const QString& source, const QString& chosenName,
+Placement placementFor(BlobStore& documents, const QString& source, const QString& chosenName,
                        const QSet<QString>& namedElsewhere) {
-    // The folder's names by their lower case: a shared folder may not tell "Libretto" from
-    // "libretto", so neither does this.
+    // The names by their lower case: a shared folder may not tell "Libretto" from "libretto", so
+    // neither does this, whichever store holds them.
     QHash<QString, QString> existing;
-    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
+    for (const QString& name : documents.list())
         existing.insert(name.toLower(), name);
-    const auto same = [&](const QString& stored) { return sameContent(source, folder + u'/' + stored); };
+    const auto same = [&](const QString& stored) { return sameContent(source, documents, stored); };
 
     const QString name = fittingName(chosenName);
     const QString present = existing.value(name.toLower());

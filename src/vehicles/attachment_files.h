@@ -2,6 +2,9 @@
 
 #include <QSet>
 #include <QString>
+#include <QtGlobal>
+
+class BlobStore;
 
 // The attached documents of all cards share one flat folder, Documenti_Allegati; a card
 // keeps only their names.
@@ -16,8 +19,8 @@ QString folderIn(const QString& programDir);
 QString bareName(const QString& stored);
 // The document's path inside the folder; empty when the name has no bare file name.
 QString pathFor(const QString& programDir, const QString& stored);
-// Creates the folder with any missing parents; says why not in `error`.
-bool ensureFolder(const QString& programDir, QString* error = nullptr);
+// A fleet in a database takes and hands a document whole: a bound keeps one from exhausting memory.
+inline constexpr qint64 kMaxHeldBytes = qint64(256) << 20;
 
 // Whether a chosen file's name can be kept on the card as it is. A name the card would store
 // altered ("?" for a character outside its code page, cut at the field's length, a backslash
@@ -31,7 +34,7 @@ int nameCapacity();
 // fits comes back as it is.
 QString fittingName(const QString& fileName);
 
-// Where a chosen document goes in the shared folder, all cards' documents side by side.
+// Where a chosen document goes among the fleet's documents, all cards' side by side.
 struct Placement {
     enum class Action {
         Copy,         // no file of that name yet
@@ -45,9 +48,9 @@ struct Placement {
 // `namedElsewhere`: the names other cards keep, lower-cased (a shared folder may ignore case).
 // A different document that another card names is never replaced: the copy takes the first free
 // "stem (2).ext", "stem (3).ext"... the card can hold, or reuses one holding the same bytes.
-Placement placementFor(const QString& folder, const QString& source, const QString& chosenName,
+Placement placementFor(BlobStore& documents, const QString& source, const QString& chosenName,
                        const QSet<QString>& namedElsewhere);
-// Whether the two files hold the same bytes (read in blocks, never whole).
-bool sameContent(const QString& a, const QString& b);
+// Whether the file `source` and the stored document `name` hold the same bytes (read in blocks).
+bool sameContent(const QString& source, BlobStore& documents, const QString& name);
 
 } // namespace attachment_files

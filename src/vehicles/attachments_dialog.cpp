@@ -4,15 +4,14 @@
 #include "app/app_context.h"
 #include "help/info_artwork.h"
 #include "records/text_rules.h"
-#include "records/whole_file_save.h"
 #include "storage/storage.h"
 #include "ui/artwork.h"
 #include "ui/gradient.h"
 #include "ui/screen_parts.h"
 #include "vehicles/attachment_files.h"
 #include "vehicles/vehicle_record.h"
+#include "vehicles/viewable_copy.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -34,6 +33,8 @@ const QString kRenamedApart = QStringLiteral(
     "file è stato allegato con il nome \"%2\".");
 const QString kCannotCopy = QStringLiteral(
     "Impossibile copiare il file \"%1\" nella cartella dei documenti allegati:\n%2");
+
+const QString kCannotOpen = QStringLiteral("Impossibile aprire il documento allegato \"%1\":\n%2");
 
 const QSize kCaptionSize(400, 18);
 
@@ -144,19 +145,25 @@ void AttachmentsDialog::browse(const Slot& slot) {
         return;
     const QString chosen = QFileInfo(source).fileName();
     QString error;
-    if (!attachment_files::ensureFolder(m_ctx.programDir, &error)) {
+    BlobStore& documents = m_ctx.stores().documents();
+    if (!documents.prepare(&error)) {
         m_ctx.dialogs->notice(this, NoticeKind::Error, kCannotCopy.arg(chosen, error));
         return;
     }
     using Action = attachment_files::Placement::Action;
-    const attachment_files::Placement place = attachment_files::placementFor(
-        attachment_files::folderIn(m_ctx.programDir), source, chosen, namedByOtherCards());
-    const QString target = attachment_files::pathFor(m_ctx.programDir, place.name);
-    if (target.isEmpty())
+    attachment_files::Placement place;
+    try {
+        place = attachment_files::placementFor(documents, source, chosen, namedByOtherCards());
+    } catch (const StorageError& e) {
+        m_ctx.dialogs->notice(this, NoticeKind::Error, kCannotCopy.arg(chosen, e.reason()));
+        return;
+    }
+    if (attachment_files::bareName(place.name).isEmpty())
         return;
     // A "Sì" here replaces a document: a hurried Return keeps it.
     const bool keepOld = place.action == Action::AskOverwrite && !m_ctx.dialogs->questionDefaultNo(this, kOverwrite);
-    if (place.action != Action::Reuse && !keepOld && !copyWholeFile(source, target, &error)) {
+    if (place.action != Action::Reuse && !keepOld &&
+        !documents.writeFrom(attachment_files::bareName(place.name), source, attachment_files::kMaxHeldBytes, &error)) {
         // The slot keeps its old name: the new one would name no document, or an older one.
         m_ctx.dialogs->notice(this, NoticeKind::Error, kCannotCopy.arg(chosen, error));
         return;
@@ -185,17 +192,25 @@ QSet<QString> AttachmentsDialog::namedByOtherCards() const {
     } catch (const MissingStoreError&) {
         return {};
     } catch (const RecordFileError&) {
-        const QDir folder(attachment_files::folderIn(m_ctx.programDir));
-        for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden))
-            names.insert(name.toLower());
+        try {
+            for (const QString& name : m_ctx.stores().documents().list())
+                names.insert(name.toLower());
+        } catch (const StorageError&) {
+        }
     }
     return names;
 }
 
 void AttachmentsDialog::openDocument(const Slot& slot) {
-    const QString path = attachment_files::pathFor(m_ctx.programDir, slot.name->text());
-    if (path.isEmpty())
+    const QString name = attachment_files::bareName(slot.name->text());
+    if (name.isEmpty())
         return;
+    QString path;
+    QString error;
+    if (!viewable_copy::pathToOpen(m_ctx.stores().documents(), name, &path, &error)) {
+        m_ctx.dialogs->notice(this, NoticeKind::Error, kCannotOpen.arg(name, error));
+        return;
+    }
     m_ctx.shell->open(u'"' + path + u'"');
 }
 

@@ -85,6 +85,6 @@ void SlideshowDialog::step() {
 
 void SlideshowDialog::showCardPhoto() {
     // Read afresh at every tick: a photo added meanwhile shows the next time round.
-    const QImage photo = vehicle_photo::loadCard(m_ctx.programDir, m_position->text());
+    const QImage photo = vehicle_photo::loadCard(m_ctx.stores().photos(), m_position->text());
     this->photo()->setPicture(photo.isNull() ? m_start->picture() : photo);
 }

@@ -442,7 +442,7 @@ void VehicleCardScreen::showPicture(const QImage& picture) {
 
 void VehicleCardScreen::loadPhoto() {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    showPicture(vehicle_photo::loadCard(m_ctx.programDir, m_position->text()));
+    showPicture(vehicle_photo::loadCard(m_ctx.stores().photos(), m_position->text()));
     QGuiApplication::restoreOverrideCursor();
 }
 
@@ -451,7 +451,7 @@ QString VehicleCardScreen::savePhoto() {
     // instead of the placeholder.
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     QString error;
-    const bool saved = vehicle_photo::saveCard(m_ctx.programDir, m_position->text(), m_photo->picture(), &error);
+    const bool saved = vehicle_photo::saveCard(m_ctx.stores().photos(), m_position->text(), m_photo->picture(), &error);
     QGuiApplication::restoreOverrideCursor();
     return saved ? QString() : error;
 }

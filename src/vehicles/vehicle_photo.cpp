@@ -2,18 +2,17 @@
 
 #include "records/text_rules.h"
 #include "records/whole_file_save.h"
+#include "storage/file_storage.h"
+#include "storage/regular_file.h"
 
 #include <QBuffer>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 
 #include <algorithm>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <optional>
 
 namespace vehicle_photo {
 
@@ -22,23 +21,7 @@ namespace {
 // Qt's default refuses pictures above 128 MB decoded; the pixel cap needs 400.
 constexpr int kAllocationLimitMB = 512;
 
-// Opened without waiting (a pipe or device under a photo's name would block the open) and
-// kept only when it is a regular file within the size cap; the check is made on the opened
-// file, so a file swapped in after a look at the name cannot slip through.
-bool openPhotoFile(const QString& path, QFile& file) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 || st.st_size > kMaxFileBytes ||
-        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return false;
-    }
-    return true;
-}
-
-bool startsAsJpeg(QFile& file) {
+bool startsAsJpeg(QIODevice& file) {
     const QByteArray head = file.peek(2);
     return head == QByteArrayLiteral("\xFF\xD8");
 }
@@ -46,7 +29,7 @@ bool startsAsJpeg(QFile& file) {
 // libjpeg decodes a cut-off file into a half-grey picture without failing; a complete JPEG
 // has its end marker after the last scan header. Looked for from the end, so a whole photo
 // costs one small read.
-bool jpegIsComplete(QFile& file) {
+bool jpegIsComplete(QIODevice& file) {
     constexpr qint64 kBlock = 64 * 1024;
     qint64 end = file.size();
     QByteArray carried; // the first byte of the block read before, for a marker split in two
@@ -73,23 +56,29 @@ bool jpegIsComplete(QFile& file) {
     return false;
 }
 
-bool ensureFolder(const QString& programDir) {
-    return QDir().mkpath(folderIn(programDir));
+// Encoded in memory first: the encoders do not check every write they make, the save routine
+// and the stores do.
+std::optional<QByteArray> encode(const QImage& picture, const QByteArray& encoding, QString* error) {
+    const auto fail = [error](const QString& why) {
+        if (error)
+            *error = why;
+        return std::optional<QByteArray>();
+    };
+    if (picture.isNull())
+        return fail(QStringLiteral("nessuna immagine da salvare"));
+    if (!QImageWriter::supportedImageFormats().contains(encoding))
+        return fail(QStringLiteral("formato di immagine \"%1\" non supportato").arg(QString::fromLatin1(encoding)));
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, encoding);
+    if (!writer.write(picture))
+        return fail(QStringLiteral("impossibile codificare l'immagine"));
+    return encoded;
 }
 
-} // namespace
-
-QString folderIn(const QString& programDir) {
-    return programDir + QLatin1String(kFolder);
-}
-
-QString pathFor(const QString& programDir, const QString& position) {
-    return folderIn(programDir) + QStringLiteral("/Scheda_Veicolo_") + text::trimmed(position) + QStringLiteral(".jpg");
-}
-
-QImage read(const QString& path) {
-    QFile file;
-    if (!openPhotoFile(path, file))
+QImage decode(QIODevice& file) {
+    if (file.size() <= 0)
         return {};
     if (startsAsJpeg(file) && (!jpegIsComplete(file) || !file.seek(0)))
         return {};
@@ -104,44 +93,65 @@ QImage read(const QString& path) {
     return reader.read();
 }
 
+} // namespace
+
+QString folderIn(const QString& programDir) {
+    return programDir + QLatin1String(kFolder);
+}
+
+QString nameFor(const QString& position) {
+    return QStringLiteral("Scheda_Veicolo_") + text::trimmed(position) + QStringLiteral(".jpg");
+}
+
+QString pathFor(const QString& programDir, const QString& position) {
+    return folderIn(programDir) + u'/' + nameFor(position);
+}
+
+QImage read(const QString& path) {
+    QFile file;
+    if (!openRegularFile(path, kMaxFileBytes, file))
+        return {};
+    return decode(file);
+}
+
 bool write(const QImage& picture, const QString& path, const QByteArray& format, QString* error) {
-    const auto fail = [error](const QString& why) {
-        if (error)
-            *error = why;
+    const std::optional<QByteArray> encoded = encode(
+        picture, format.isEmpty() ? QFileInfo(path).suffix().toLower().toLatin1() : format, error);
+    return encoded && saveWholeFile(path, *encoded, error);
+}
+
+QImage readCard(BlobStore& photos, const QString& position) {
+    if (text::isBlank(position))
+        return {};
+    try {
+        const std::unique_ptr<QIODevice> file = photos.open(nameFor(position), kMaxFileBytes);
+        return file ? decode(*file) : QImage();
+    } catch (const StorageError&) {
+        return {};
+    }
+}
+
+QImage loadCard(BlobStore& photos, const QString& position) {
+    if (text::isBlank(position) || !photos.prepare())
+        return {};
+    return readCard(photos, position);
+}
+
+bool saveCard(BlobStore& photos, const QString& position, const QImage& picture, QString* error) {
+    if (text::isBlank(position) || !photos.prepare(error))
         return false;
-    };
-    if (picture.isNull())
-        return fail(QStringLiteral("nessuna immagine da salvare"));
-    const QByteArray encoding = format.isEmpty() ? QFileInfo(path).suffix().toLower().toLatin1() : format;
-    if (!QImageWriter::supportedImageFormats().contains(encoding))
-        return fail(QStringLiteral("formato di immagine \"%1\" non supportato").arg(QString::fromLatin1(encoding)));
-    // Encoded in memory first: the encoders do not check every write they make, the save
-    // routine does.
-    QByteArray encoded;
-    QBuffer buffer(&encoded);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, encoding);
-    if (!writer.write(picture))
-        return fail(QStringLiteral("impossibile codificare l'immagine"));
-    return saveWholeFile(path, encoded, error);
+    const std::optional<QByteArray> encoded = encode(picture, "jpeg", error);
+    return encoded && photos.write(nameFor(position), *encoded, error);
 }
 
 QImage loadCard(const QString& programDir, const QString& position) {
-    if (text::isBlank(position) || !ensureFolder(programDir))
-        return {};
-    return read(pathFor(programDir, position));
+    FolderBlobStore photos(folderIn(programDir));
+    return loadCard(photos, position);
 }
 
 bool saveCard(const QString& programDir, const QString& position, const QImage& picture, QString* error) {
-    if (text::isBlank(position))
-        return false;
-    if (!ensureFolder(programDir)) {
-        if (error)
-            *error = QStringLiteral("impossibile creare la cartella %1")
-                         .arg(QDir::toNativeSeparators(folderIn(programDir)));
-        return false;
-    }
-    return write(picture, pathFor(programDir, position), "jpeg", error);
+    FolderBlobStore photos(folderIn(programDir));
+    return saveCard(photos, position, picture, error);
 }
 
 } // namespace vehicle_photo

@@ -5,6 +5,9 @@
 #include <QString>
 #include <QtGlobal>
 
+class BlobStore;
+class QIODevice;
+
 // Each card's photo lives in Autoparco/Scheda_Veicolo_<n>.jpg, n being the card's position in
 // the vehicle file: the only link between a card and its photo.
 namespace vehicle_photo {
@@ -18,6 +21,8 @@ inline constexpr qint64 kMaxFileBytes = qint64(256) << 20;
 inline constexpr qint64 kMaxPixels = 100'000'000;
 
 QString folderIn(const QString& programDir);
+// The photo's name among the fleet's photos; `position` as the card screen shows it.
+QString nameFor(const QString& position);
 // `position` as the card screen shows it; blanks around it are ignored.
 QString pathFor(const QString& programDir, const QString& position);
 
@@ -30,7 +35,14 @@ QImage read(const QString& path);
 // from the file's extension.
 bool write(const QImage& picture, const QString& path, const QByteArray& format = {}, QString* error = nullptr);
 
-// The folder is (re)created before every load and save, so deleting it by hand is survived.
+// The card's photo among the fleet's photos (a folder's files or a database's rows). A null image
+// when there is none or it cannot be read, as read() says; a database gone away shows none too.
+QImage readCard(BlobStore& photos, const QString& position);
+bool saveCard(BlobStore& photos, const QString& position, const QImage& picture, QString* error = nullptr);
+// As readCard, the store made ready first: a photo folder deleted by hand is made again.
+QImage loadCard(BlobStore& photos, const QString& position);
+
+// The same, on the photo folder of the data folder `programDir`.
 QImage loadCard(const QString& programDir, const QString& position);
 bool saveCard(const QString& programDir, const QString& position, const QImage& picture, QString* error = nullptr);
 

@@ -5,14 +5,18 @@
 #include "support/required_tool.h"
 #include "support/test_registry.h"
 #include "support/test_seams.h"
+#include "support/throwaway_postgres.h"
 
 #include "costs/voided_costs.h"
 #include "maintenance/odometer_log.h"
 #include "program/command_line.h"
+#include "storage/copy_data.h"
 #include "storage/file_storage.h"
+#include "storage/pg_storage.h"
 #include "vehicle_history/card_cost_line.h"
 #include "vehicle_history/dossier_file.h"
 #include "vehicle_history/money.h"
+#include "vehicles/vehicle_photo.h"
 #include "vehicles/vehicle_record.h"
 
 #include <QDir>
@@ -116,7 +120,14 @@ private slots:
     // Five years of costs, three attachments and a photo, printed to PDF: the card comes first,
     // the totals are the independent sums, each PDF page follows as a page and the damaged
     // attachment gets a page saying why it is not there.
+    // On a database the fleet is the folder's moved there, its photo and documents with it.
+    void dossier_printsEveryPartAndTheAttachmentsAsPages_data() {
+        QTest::addColumn<bool>("onDatabase");
+        QTest::newRow("folder") << false;
+        QTest::newRow("database") << true;
+    }
     void dossier_printsEveryPartAndTheAttachmentsAsPages() {
+        QFETCH(bool, onDatabase);
         VESTRANO_REQUIRE_TOOL(!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty(), "pdftotext");
         QTemporaryDir dir;
         const QString data = dir.path() + u'/';
@@ -125,7 +136,20 @@ private slots:
         QString errorText;
         QTextStream errors(&errorText);
 
-        QCOMPARE(dossier_file::run(data, QStringLiteral("ab123cd"), out, kToday, errors), 0);
+        if (onDatabase) {
+            VESTRANO_REQUIRE_POSTGRES();
+            const QString url = ThrowAwayPostgres::instance().freshDatabase();
+            copy_data::copy(data, url);
+            // Nothing of the folder may stand in for the database's copy.
+            for (const char* folder : {"Autoparco", "Documenti_Allegati"})
+                QVERIFY(QDir(data + QLatin1String(folder)).removeRecursively());
+            PgStorage database(url);
+            QCOMPARE(vehicle_photo::readCard(database.photos(), QString::number(history_fixture::kCard)).size(),
+                     QSize(640, 360));
+            QCOMPARE(dossier_file::run(database, QStringLiteral("ab123cd"), out, kToday, errors), 0);
+        } else {
+            QCOMPARE(dossier_file::run(data, QStringLiteral("ab123cd"), out, kToday, errors), 0);
+        }
         QVERIFY2(errorText.isEmpty(), qPrintable(errorText));
 
         const QStringList pages = pdf::pages(out);

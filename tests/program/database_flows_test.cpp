@@ -1,4 +1,5 @@
 #include "support/app_harness.h"
+#include "support/record_fixtures.h"
 #include "support/required_tool.h"
 #include "support/test_registry.h"
 #include "support/throwaway_postgres.h"
@@ -7,10 +8,13 @@
 #include "lists/result_list.h"
 #include "storage/pg_storage.h"
 #include "storage/record_layouts.h"
+#include "ui/picture_box.h"
 #include "vehicles/vehicle_record.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -19,6 +23,7 @@ namespace {
 
 using F = TSchedaVeicolo;
 const QString kCard = QStringLiteral("frmAutoparco");
+const QString kAttach = QStringLiteral("frmAllegaCartella");
 
 void setField(AppHarness& app, F::Field f, const QString& value) {
     app.control<QLineEdit>(kCard, F::controlName(f))->setText(value);
@@ -374,6 +379,81 @@ private slots:
         QCOMPARE(app.dialogs().texts(),
                  QStringList{QStringLiteral("La scheda corrente è stata inserita in archivio.")});
         QCOMPARE(sql().exec("SELECT targa FROM veicoli").value(0, 0), QByteArray("ZZ999ZZ"));
+    }
+
+    // The photo set on a card is the database's: another copy opening the card shows it, and the
+    // workstation's folder gets none.
+    void aCardsPhotoIsKeptInTheDatabase() {
+        m_database->vehicles()->append(record_layouts::vehicle().encode(
+            {QStringLiteral("Auto"), {}, QStringLiteral("Fiat"), QStringLiteral("Panda"), QStringLiteral("AA000AA")}));
+        {
+            AppHarness app;
+            onDatabase(app);
+            const QString bitmap = app.path(QStringLiteral("furgone.bmp"));
+            QImage picture(64, 48, QImage::Format_RGB32);
+            picture.fill(Qt::blue);
+            QVERIFY(picture.save(bitmap, "BMP"));
+            app.openArea(kCard);
+            clickTool(app, QStringLiteral("cmdPrimo"));
+            app.dialogs().queue(bitmap);
+            clickTool(app, QStringLiteral("btnCaricaFoto"));
+            clickTool(app, QStringLiteral("cmdSalva"));
+            QCOMPARE(app.dialogs().texts().last(), kCardUpdated);
+            QVERIFY(!QFileInfo::exists(app.path(QStringLiteral("Autoparco/Scheda_Veicolo_1.jpg"))));
+        }
+        const PgResult stored = sql().exec("SELECT nome, encode(substring(dati from 1 for 2), 'hex') FROM foto");
+        QCOMPARE(stored.rows(), 1);
+        QCOMPARE(stored.value(0, 0), QByteArray("Scheda_Veicolo_1.jpg"));
+        QCOMPARE(stored.value(0, 1), QByteArray("ffd8"));
+
+        AppHarness other;
+        other.context().storage = std::make_shared<PgStorage>(m_url);
+        other.openArea(kCard);
+        clickTool(other, QStringLiteral("cmdPrimo"));
+        const QImage shown = other.control<PictureBox>(kCard, QStringLiteral("imgFoto"))->picture();
+        QCOMPARE(shown.size(), QSize(64, 48));
+        QVERIFY(qBlue(shown.pixel(30, 20)) > 200);
+    }
+
+    // A document attached on a database goes into it beside another card's of the same name,
+    // never over it, and Apri hands the viewer a copy only this user can read.
+    void attachedDocumentsAreKeptInTheDatabase() {
+        TSchedaVeicolo first = fixtures::vehicle(QStringLiteral("AA000AA"));
+        first[F::File01] = QStringLiteral("libretto.pdf");
+        m_database->vehicles()->append(first.encode());
+        QVERIFY(m_database->documents().write(QStringLiteral("libretto.pdf"), "della scheda 1"));
+        AppHarness app;
+        onDatabase(app);
+        const QString chosen = app.path(QStringLiteral("scelti/libretto.pdf"));
+        QVERIFY(QDir().mkpath(app.path(QStringLiteral("scelti"))));
+        fixtures::writeFile(chosen, "nuovo");
+        app.openArea(kCard); // a new card
+        AppHarness::click(app.control(kCard, QStringLiteral("cmdFile")));
+        app.dialogs().queue(chosen);
+        AppHarness::click(app.control(kAttach, QStringLiteral("btnSfoglia01")));
+        QCOMPARE(app.control<QLineEdit>(kAttach, QStringLiteral("txtFile01"))->text(),
+                 QStringLiteral("libretto (2).pdf"));
+        QCOMPARE(app.dialogs().texts().last(),
+                 QStringLiteral("Nella cartella dei documenti allegati c'è già un file \"libretto.pdf\", diverso, "
+                                "allegato a un'altra scheda: questo file è stato allegato con il nome \"libretto "
+                                "(2).pdf\"."));
+        QCOMPARE(m_database->documents().list(),
+                 (QStringList{QStringLiteral("libretto (2).pdf"), QStringLiteral("libretto.pdf")}));
+        QCOMPARE(m_database->documents().read(QStringLiteral("libretto.pdf"), 100), QByteArray("della scheda 1"));
+        QCOMPARE(m_database->documents().read(QStringLiteral("libretto (2).pdf"), 100), QByteArray("nuovo"));
+        QVERIFY(!QFileInfo::exists(app.path(QStringLiteral("Documenti_Allegati"))));
+
+        AppHarness::click(app.control(kAttach, QStringLiteral("btnApri01")));
+        QCOMPARE(app.shell().targets.size(), 1);
+        const QString opened = app.shell().targets.first().mid(1).chopped(1);
+        QCOMPARE(QFileInfo(opened).fileName(), QStringLiteral("libretto (2).pdf"));
+        QCOMPARE(fixtures::readFile(opened), QByteArray("nuovo"));
+        using P = QFileDevice;
+        const QFileDevice::Permissions everyone = P::ReadOwner | P::WriteOwner | P::ExeOwner | P::ReadGroup |
+                                                  P::WriteGroup | P::ExeGroup | P::ReadOther | P::WriteOther |
+                                                  P::ExeOther;
+        QVERIFY((QFile::permissions(QFileInfo(opened).path()) & everyone) ==
+                (P::ReadOwner | P::WriteOwner | P::ExeOwner));
     }
 };
 

@@ -73,10 +73,9 @@ private slots:
         QTest::newRow("import of readings")
             << QStringList{QStringLiteral("--import"), QStringLiteral("letture"), QStringLiteral("@/letture.csv")}
             << int(command_line::kDone) << "Importata 1 lettura del contachilometri.";
-        QTest::newRow("fascicolo") << QStringList{QStringLiteral("--fascicolo"), QStringLiteral("ZZ999ZZ"),
+        QTest::newRow("fascicolo") << QStringList{QStringLiteral("--fascicolo"), QStringLiteral("TGZZ999ZZ"),
                                                   QStringLiteral("@/fascicolo.pdf")}
-                                   << int(command_line::kFailed)
-                                   << "vestrano: --fascicolo funziona per ora solo con i dati in una cartella";
+                                   << int(command_line::kDone) << "";
     }
     void verbsOnADatabase_workOrSayTheyNeedAFolder() {
         QFETCH(QStringList, arguments);

@@ -1,6 +1,11 @@
 #include "support/app_harness.h"
 #include "support/file_size_limit.h"
+#include "support/required_tool.h"
 #include "support/test_registry.h"
+#include "support/throwaway_postgres.h"
+
+#include "storage/copy_data.h"
+#include "storage/pg_storage.h"
 
 #include "ui/picture_box.h"
 #include "vehicles/vehicle_photo.h"
@@ -134,23 +139,39 @@ private slots:
 
     void unreadablePhotoFile_showsThePlaceholder_data() {
         QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("onDatabase");
         QByteArray jpeg;
         {
             QBuffer buffer(&jpeg);
             buffer.open(QIODevice::WriteOnly);
             noisy(QSize(200, 150)).save(&buffer, "JPEG");
         }
-        QTest::newRow("empty") << QByteArray();
-        QTest::newRow("truncated") << jpeg.left(jpeg.size() / 2);
-        QTest::newRow("not a picture") << QByteArray("Questo non è un'immagine.\r\n");
+        // On a database the photos are the folder's, moved there as --copy-data moves them.
+        for (const bool onDatabase : {false, true}) {
+            const char* where = onDatabase ? " in a database" : "";
+            QTest::addRow("empty%s", where) << QByteArray() << onDatabase;
+            QTest::addRow("truncated%s", where) << jpeg.left(jpeg.size() / 2) << onDatabase;
+            QTest::addRow("not a picture%s", where) << QByteArray("Questo non è un'immagine.\r\n") << onDatabase;
+        }
     }
     void unreadablePhotoFile_showsThePlaceholder() {
         QFETCH(QByteArray, content);
+        QFETCH(bool, onDatabase);
         AppHarness app;
         writePhoto(app, 1, QSize(40, 30));
         fixtures::writeFile(photoFile(app, 2), content);
-        openCards(app, 2);
+        fixtures::writeVehicles(app.dir(),
+                                {fixtures::vehicle(QStringLiteral("1")), fixtures::vehicle(QStringLiteral("2"))});
+        if (onDatabase) {
+            VESTRANO_REQUIRE_POSTGRES();
+            const QString url = ThrowAwayPostgres::instance().freshDatabase();
+            copy_data::copy(app.dir(), url);
+            QVERIFY(QDir(vehicle_photo::folderIn(app.dir())).removeRecursively());
+            app.context().storage = std::make_shared<PgStorage>(url);
+        }
+        app.openArea(kCard);
         clickTool(app, QStringLiteral("cmdPrimo"));
+        QCOMPARE(shown(app).size(), QSize(40, 30));
         clickTool(app, QStringLiteral("cmdAvanti"));
         QCOMPARE(shown(app), placeholder(app));
         QCOMPARE(app.dialogs().prompts().size(), 0);
