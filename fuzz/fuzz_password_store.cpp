@@ -2,7 +2,7 @@
 #include "login/ini_text.h"
 #include "login/password_store.h"
 #include "login/scrambler.h"
-#include "storage/file_storage.h"
+#include "storage/folder_whole_file.h"
 
 #include <QDir>
 #include <QFile>

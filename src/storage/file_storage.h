@@ -1,6 +1,7 @@
 #pragma once
 
 #include "storage/data_files.h"
+#include "storage/folder_whole_file.h"
 #include "storage/storage.h"
 
 #include <QIODevice>
@@ -58,19 +59,6 @@ private:
     QString pathOf(const QString& name) const;
 
     QString m_folder;
-};
-
-// A file at the top of the data folder, read and replaced whole through the save routine.
-class FolderWholeFile final : public WholeFileStore {
-public:
-    explicit FolderWholeFile(const QString& path) : m_path(path) {}
-
-    std::optional<QByteArray> read(qint64 maxBytes) override;
-    void write(const QByteArray& content) override;
-    bool seed(const QByteArray& content) override;
-
-private:
-    QString m_path;
 };
 
 // A data folder: the specified record files in it, photos and documents in their folders.
