@@ -318,7 +318,9 @@ private slots:
         QCOMPARE(info.st_mode & 0777, 0700u);
         QFile older(folder + QStringLiteral("a.scan"));
         QVERIFY(older.open(QIODevice::ReadWrite));
-        QVERIFY(older.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+        // A fixed day long past, not one counted from the clock: under a moved clock the files
+        // written next carry the machine's own time.
+        QVERIFY(older.setFileTime(QDateTime(QDate(2001, 1, 1), QTime(12, 0)), QFileDevice::FileModificationTime));
         older.close();
         QVERIFY(pg_scan_cache_file::save(folder + QStringLiteral("b.scan"), stored, 10000));
         QVERIFY(pg_scan_cache_file::save(folder + QStringLiteral("c.scan"), stored, 10000));
