@@ -268,8 +268,14 @@ private slots:
 
         QByteArray due;
         const auto sameDue = [&] {
-            const Run file = runProgram(onFolder + QStringList{QStringLiteral("--due")});
-            const Run database = runProgram(onDatabase + QStringList{QStringLiteral("--due")});
+            Run file;
+            Run database;
+            // The days left change at midnight: two runs either side of it are run again.
+            for (QDate before; before != QDate::currentDate();) {
+                before = QDate::currentDate();
+                file = runProgram(onFolder + QStringList{QStringLiteral("--due")});
+                database = runProgram(onDatabase + QStringList{QStringLiteral("--due")});
+            }
             QCOMPARE(file.code, 0);
             QCOMPARE(database.code, file.code);
             QCOMPARE(database.out, file.out);
