@@ -92,7 +92,9 @@ seed_data_dir() {
 
 # The suite again on days that break date code: the last seconds of a year, 29 February and the
 # day after, the night the clocks go forward in Italy, and five years from now. The clock starts
-# at each moment and runs on from there, so midnight passes during the run.
+# at each moment and runs on from there, so midnight passes during the run. Every process keeps
+# its own clock (FAKETIME_SHARED unset): the shared one is guarded by a semaphore across processes,
+# and a test that kills a child with kill -9 while it holds it would hang every other process.
 run_tests_at_dates() {
     local dir=$1 moment
     local moments=("2026-12-31 23:59:50" "2028-02-29 12:00:00" "2028-03-01 00:00:05"
@@ -100,7 +102,7 @@ run_tests_at_dates() {
     for moment in "${moments[@]}"; do
         echo "Tests with the clock at $moment (Europe/Rome)"
         TZ=Europe/Rome FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f "@$moment" \
-            env QT_QPA_PLATFORM=offscreen ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"
+            env -u FAKETIME_SHARED QT_QPA_PLATFORM=offscreen ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"
     done
 }
 
